@@ -1,0 +1,182 @@
+#include "engine/time/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine() : previous_(current) {
+    current = this;
+    Scene::SetCurrent(&scene_);
+}
+
+Engine::~Engine() {
+    // Components may stop routines or kill tweens as they go.
+    Engine* keep = current;
+    current = this;
+    Scene::SetCurrent(&scene_);
+    scene_.Clear();
+    routines_.StopAll();
+    renderer_.reset();
+    tweens_.reset();
+    physics_.reset();
+    current = keep == this ? previous_ : keep;
+    Scene::SetCurrent(current ? &current->scene_ : nullptr);
+}
+
+Engine& Engine::Current() {
+    return *current;
+}
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
+
+int Engine::AddFrameStartHook(std::function<void()> fn) {
+    frameStart_.push_back({nextHookId_, std::move(fn)});
+    return nextHookId_++;
+}
+
+void Engine::RemoveFrameStartHook(int id) {
+    frameStart_.erase(
+        std::remove_if(frameStart_.begin(), frameStart_.end(), [id](auto& h) { return h.id == id; }),
+        frameStart_.end());
+}
+
+void Engine::SetTimeScale(float s) {
+    if (!std::isfinite(s) || s < 0) {
+        Log::Warning("time scale " + std::to_string(s) + " refused");
+        return;
+    }
+    if (s == time_.timeScale) return;
+    time_.timeScale = s;
+    if (onTimeScaleChanged) onTimeScaleChanged(s);
+}
+
+void Engine::FixedStep() {
+    time_.inFixedStep = true;
+    scene_.RunFixedUpdate();
+    if (physics_) physics_->Step(static_cast<float>(TimeState::FIXED_STEP_US) * 1e-6f);
+    time_.inFixedStep = false;
+    routines_.ResumeFixedStep();
+}
+
+// One frame.
+// In:    realDtSeconds, the wall time since the previous frame (or a fixed step
+//        from a test or the script runner).
+// State: the clock (integer microseconds), the fixed-step accumulator, the scene,
+//        the routine waits, the tweens.
+// Out:   the scene advanced by one frame and, unless headless, drawn.
+void Engine::Tick(double realDtSeconds) {
+    current = this;
+    Scene::SetCurrent(&scene_);
+    for (size_t i = 0; i < frameStart_.size(); ++i) frameStart_[i].fn();
+
+    // 1. Clock.
+    if (!std::isfinite(realDtSeconds) || realDtSeconds < 0) realDtSeconds = 0;
+    // Whole microseconds per frame; the fraction is carried over so that sixty
+    // frames of 1/60 s make exactly one second.
+    double exactReal =
+        std::min(realDtSeconds * 1e6, static_cast<double>(TimeState::MAX_FRAME_US)) + time_.realCarry;
+    int64_t realUs = std::llround(exactReal);
+    time_.realCarry = exactReal - static_cast<double>(realUs);
+    double exactScaled = static_cast<double>(realUs) * time_.timeScale + time_.scaledCarry;
+    int64_t scaledUs = std::llround(exactScaled);
+    time_.scaledCarry = exactScaled - static_cast<double>(scaledUs);
+    ++time_.frame;
+    time_.frameRealUs = realUs;
+    time_.frameScaledUs = scaledUs;
+    time_.realUs += realUs;
+
+    // 2. Fixed steps of 0.02 s on scaled time; none while the time scale is 0.
+    time_.accumulatorUs += scaledUs;
+    int64_t frameStartScaled = time_.scaledUs;
+    time_.fixedStepsThisFrame = 0;
+    while (time_.accumulatorUs >= TimeState::FIXED_STEP_US) {
+        if (time_.fixedStepsThisFrame == TimeState::MAX_FIXED_STEPS) {
+            time_.accumulatorUs = 0;  // drop what we cannot catch up on
+            break;
+        }
+        time_.accumulatorUs -= TimeState::FIXED_STEP_US;
+        routines_.SetClock(time_.scaledUs, time_.realUs, time_.frame);
+        FixedStep();
+        ++time_.fixedStepsThisFrame;
+    }
+    time_.scaledUs = frameStartScaled + scaledUs;
+    routines_.SetClock(time_.scaledUs, time_.realUs, time_.frame);
+
+    // 3-4. Start, then Update.
+    scene_.RunStart();
+    scene_.RunUpdate();
+
+    // 5. Routines: next-frame waits, due scaled waits, due real waits.
+    routines_.ResumeFrame(time_.scaledUs, time_.realUs);
+
+    // 6. Tweens: scaled by dt, unscaled by real dt.
+    if (tweens_) tweens_->Advance(static_cast<float>(scaledUs * 1e-6), static_cast<float>(realUs * 1e-6));
+
+    // 7. LateUpdate.
+    scene_.RunLateUpdate();
+
+    // 8. Deferred destruction.
+    scene_.FlushDestroyed();
+
+    // 9. Draw.
+    if (renderer_ && !headless) renderer_->Render();
+}
+
+namespace Time {
+static TimeState& T() {
+    return Engine::Current().time();
+}
+float deltaTime() {
+    if (T().inFixedStep) return static_cast<float>(TimeState::FIXED_STEP_US) * 1e-6f;
+    return static_cast<float>(T().frameScaledUs * 1e-6);
+}
+float unscaledDeltaTime() {
+    return static_cast<float>(T().frameRealUs * 1e-6);
+}
+float fixedDeltaTime() {
+    return static_cast<float>(TimeState::FIXED_STEP_US) * 1e-6f;
+}
+double time() {
+    return static_cast<double>(T().scaledUs) * 1e-6;
+}
+double unscaledTime() {
+    return static_cast<double>(T().realUs) * 1e-6;
+}
+double realtimeSinceStartup() {
+    return unscaledTime();
+}
+float timeScale() {
+    return T().timeScale;
+}
+void SetTimeScale(float s) {
+    Engine::Current().SetTimeScale(s);
+}
+uint64_t frameCount() {
+    return T().frame;
+}
+}  // namespace Time
+
+namespace Application {
+void Quit() {
+    Engine::Current().RequestQuit();
+}
+bool IsQuitRequested() {
+    return Engine::Current().quitRequested();
+}
+void SetTargetFrameRate(int fps) {
+    Engine::Current().time().targetFrameRate = fps;
+}
+int targetFrameRate() {
+    return Engine::Current().time().targetFrameRate;
+}
+}  // namespace Application
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+// The engine: one scene, the clock, the routine scheduler and the systems a
+// frame drives. Engine::Tick(realDt) is one frame; the platform shell (window,
+// headless runner, a browser's frame callback) calls it once per frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/object/Scene.h"
+#include "engine/time/RoutineScheduler.h"
+
+namespace engine {
+
+// Systems the frame drives. Each lives in its own module and is installed by
+// whoever builds the engine (the game's shell, a test), so a module can be left
+// out where it is not needed.
+class PhysicsSystem {
+public:
+    virtual ~PhysicsSystem() = default;
+    // One fixed step: sync kinematic bodies, simulate `dt`, sync dynamic bodies
+    // back, dispatch trigger and collision events.
+    virtual void Step(float dt) = 0;
+};
+
+class TweenSystem {
+public:
+    virtual ~TweenSystem() = default;
+    virtual void Advance(float scaledDt, float realDt) = 0;
+};
+
+class RenderSystem {
+public:
+    virtual ~RenderSystem() = default;
+    virtual void Render() = 0;
+};
+
+struct TimeState {
+    static constexpr int64_t FIXED_STEP_US = 20000;  // 0.02 s
+    // A long hitch (debugger, phone call) would otherwise replay seconds of physics at once.
+    static constexpr int64_t MAX_FRAME_US = 333333;  // 1/3 s
+    // Bound on fixed steps per frame, so a high time scale cannot stall a frame.
+    static constexpr int MAX_FIXED_STEPS = 16;
+
+    int64_t realUs = 0;    // unscaled time since start
+    int64_t scaledUs = 0;  // game time
+    int64_t frameRealUs = 0;
+    int64_t frameScaledUs = 0;
+    int64_t accumulatorUs = 0;
+    float timeScale = 1.f;
+    double realCarry = 0, scaledCarry = 0;  // sub-microsecond remainders
+    uint64_t frame = 0;
+    bool inFixedStep = false;
+    int fixedStepsThisFrame = 0;
+    int targetFrameRate = -1;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine made last (and still alive).
+    static Engine& Current();
+    static bool HasCurrent();
+
+    Scene& scene() { return scene_; }
+    RoutineScheduler& routines() { return routines_; }
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+
+    void SetPhysics(std::unique_ptr<PhysicsSystem> p) { physics_ = std::move(p); }
+    void SetTweens(std::unique_ptr<TweenSystem> t) { tweens_ = std::move(t); }
+    void SetRenderer(std::unique_ptr<RenderSystem> r) { renderer_ = std::move(r); }
+    PhysicsSystem* physics() const { return physics_.get(); }
+    TweenSystem* tweens() const { return tweens_.get(); }
+    RenderSystem* renderer() const { return renderer_.get(); }
+
+    // Run before anything else in every Tick (input sampling and the like).
+    int AddFrameStartHook(std::function<void()> fn);
+    void RemoveFrameStartHook(int id);
+    // Told every time the time scale changes (the event trace listens).
+    std::function<void(float)> onTimeScaleChanged;
+
+    void SetTimeScale(float s);
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool headless = false;
+
+    void Tick(double realDtSeconds);
+
+private:
+    void FixedStep();
+
+    RoutineScheduler routines_;
+    Scene scene_;
+    TimeState time_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<RenderSystem> renderer_;
+    struct Hook {
+        int id;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> frameStart_;
+    int nextHookId_ = 1;
+    bool quitRequested_ = false;
+    Engine* previous_ = nullptr;
+};
+
+// Seconds at the edge, read from the current engine.
+namespace Time {
+float deltaTime();          // scaled frame time (the fixed step inside FixedUpdate)
+float unscaledDeltaTime();  // real frame time
+float fixedDeltaTime();     // 0.02
+double time();              // scaled seconds since start
+double unscaledTime();      // real seconds since start
+double realtimeSinceStartup();
+float timeScale();
+void SetTimeScale(float s);
+uint64_t frameCount();
+}  // namespace Time
+
+namespace Application {
+void Quit();
+bool IsQuitRequested();
+void SetTargetFrameRate(int fps);
+int targetFrameRate();
+}  // namespace Application
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// Per-frame cost of the engine core: waiting routines and empty Update hooks.
+#include <benchmark/benchmark.h>
+
+#include "AllocCounter.h"
+#include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/time/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+struct Host : Component {};
+struct Empty : Component {
+    void Update() override {}
+};
+
+Routine WaitLong() {
+    co_await WaitForSeconds(1e6);
+}
+Routine WaitFrames() {
+    for (;;) co_await NextFrame();
+}
+
+void BM_WaitingRoutineFrame(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    Engine e;
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) host->StartCoroutine(WaitLong());
+    e.Tick(1.0 / 60);
+    long before = benchalloc::count;
+    for (auto _ : state) e.Tick(1.0 / 60);
+    state.counters["allocs/frame"] = double(benchalloc::count - before) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_WaitingRoutineFrame)->Arg(10000);
+
+void BM_NextFrameRoutineFrame(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    Engine e;
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) host->StartCoroutine(WaitFrames());
+    e.Tick(1.0 / 60);
+    e.Tick(1.0 / 60);
+    long before = benchalloc::count;
+    for (auto _ : state) e.Tick(1.0 / 60);
+    state.counters["allocs/frame"] = double(benchalloc::count - before) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_NextFrameRoutineFrame)->Arg(10000);
+
+void BM_EmptyUpdateFrame(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    Engine e;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) GameObject::Create("o")->AddComponent<Empty>();
+    e.Tick(1.0 / 60);
+    long before = benchalloc::count;
+    for (auto _ : state) e.Tick(1.0 / 60);
+    state.counters["allocs/frame"] = double(benchalloc::count - before) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_EmptyUpdateFrame)->Arg(5000);
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "engine/assets/AssetStore.h"
+
+#include <map>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+struct Kind {
+    std::vector<std::string> extensions;
+    AssetStore::Loader loader;
+};
+struct State {
+    std::filesystem::path root = "assets";
+    std::unordered_map<std::type_index, Kind> kinds;
+    // Cache key: kind + path. A miss is cached too, so a missing asset is looked up once.
+    std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void AssetStore::SetRoot(const std::filesystem::path& root) {
+    S().root = root;
+    ClearCache();
+}
+
+const std::filesystem::path& AssetStore::Root() {
+    return S().root;
+}
+
+std::filesystem::path AssetStore::DefaultRoot(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
+    std::filesystem::path beside = exe.parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+#ifdef TIPTOE_SOURCE_ASSETS
+    return TIPTOE_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+bool AssetStore::IsSafePath(std::string_view path) {
+    auto refuse = [&](const char* why) {
+        Log::Warning("resource path \"" + std::string(path) + "\" refused: " + why);
+        return false;
+    };
+    if (path.empty()) return refuse("empty");
+    if (path.front() == '/') return refuse("absolute");
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+        return refuse("bad character");
+    if (path.size() > 1 && path[1] == ':') return refuse("absolute");
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty()) return refuse("empty part");
+        if (part == "." || part == "..") return refuse("leaves the asset root");
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> AssetStore::Resolve(std::string_view path,
+                                                         const std::vector<std::string>& extensions) {
+    if (!IsSafePath(path)) return std::nullopt;
+    std::error_code ec;
+    for (const std::string& ext : extensions) {
+        std::filesystem::path file = S().root / (std::string(path) + ext);
+        if (std::filesystem::is_regular_file(file, ec)) {
+            // A symbolic link inside the root could still point outside it.
+            auto real = std::filesystem::weakly_canonical(file, ec);
+            auto rootReal = std::filesystem::weakly_canonical(S().root, ec);
+            if (ec) continue;
+            auto rel = real.lexically_relative(rootReal);
+            if (rel.empty() || *rel.begin() == "..") {
+                Log::Warning("resource \"" + std::string(path) +
+                             "\" refused: resolves outside the asset root");
+                return std::nullopt;
+            }
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+void AssetStore::RegisterKind(std::type_index kind, std::vector<std::string> extensions, Loader loader) {
+    S().kinds[kind] = Kind{std::move(extensions), std::move(loader)};
+}
+
+bool AssetStore::HasKind(std::type_index kind) {
+    return S().kinds.count(kind) != 0;
+}
+
+Asset* AssetStore::Load(std::type_index kind, std::string_view path) {
+    State& s = S();
+    auto key = std::make_pair(kind, std::string(path));
+    auto hit = s.cache.find(key);
+    if (hit != s.cache.end()) return hit->second.get();
+    auto k = s.kinds.find(kind);
+    if (k == s.kinds.end()) {
+        Log::Warning(std::string("no loader registered for the asset kind of \"") + std::string(path) + "\"");
+        return nullptr;
+    }
+    std::unique_ptr<Asset> asset;
+    if (auto file = Resolve(path, k->second.extensions)) asset = k->second.loader(key.second, *file);
+    if (asset) asset->path_ = key.second;
+    Asset* raw = asset.get();
+    s.cache[key] = std::move(asset);
+    return raw;
+}
+
+Asset* AssetStore::Put(std::type_index kind, std::string_view path, std::unique_ptr<Asset> asset) {
+    if (!asset) return nullptr;
+    asset->path_ = std::string(path);
+    Asset* raw = asset.get();
+    S().cache[std::make_pair(kind, std::string(path))] = std::move(asset);
+    return raw;
+}
+
+void AssetStore::ClearCache() {
+    S().cache.clear();
+}
+
+}  // namespace engine

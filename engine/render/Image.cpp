@@ -1,0 +1,46 @@
+#include "engine/render/Image.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+uint64_t Image::NextId() {
+    static uint64_t next = 1;
+    return next++;
+}
+
+void Image::Resize(int w, int h) {
+    width_ = w > 0 ? w : 0;
+    height_ = h > 0 ? h : 0;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    Touch();
+}
+
+bool Image::LoadFile(const std::filesystem::path& file) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* p = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!p) {
+        Log::Warning("image \"" + file.string() + "\" could not be read: " + stbi_failure_reason());
+        return false;
+    }
+    Resize(w, h);
+    std::memcpy(pixels_.data(), p, pixels_.size());
+    stbi_image_free(p);
+    return true;
+}
+
+bool Image::SavePNG(const std::filesystem::path& file) const {
+    if (width_ == 0 || height_ == 0) return false;
+    if (!stbi_write_png(file.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
+        Log::Error("could not write \"" + file.string() + "\"");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

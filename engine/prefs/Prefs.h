@@ -1,0 +1,88 @@
+#pragma once
+// The preference store: integer, float and string values by key.
+//
+// Set/Delete change the values in memory at once; Save writes every change
+// since the last successful Save to disk in one transaction, so a crash leaves
+// either all of a Save or none of it. A Save that fails (disk full, read-only
+// file) logs an error, keeps the values and retries the same changes at the
+// next Save. Destroying the store saves what is still pending.
+//
+// A key holds one kind at a time: setting it with another kind replaces the
+// value, and reading it as a kind it does not hold yields the default.
+// Main thread only.
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/PrefsBackend.h"
+
+namespace engine {
+
+class Prefs {
+public:
+    explicit Prefs(std::unique_ptr<PrefsBackend> backend);
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // The store in `dir` (created with mode 0700 if missing), kept in the file
+    // `dir`/prefs.db. A file that cannot be opened or is corrupt is moved aside
+    // (its name plus a time stamp) with an error in the log, and a fresh store is
+    // used; if no store can be made in `dir`, a memory-only one. Never null.
+    static std::unique_ptr<Prefs> Open(const std::filesystem::path& dir);
+    // Open(DefaultDir()), or memory-only when there is no default folder.
+    static std::unique_ptr<Prefs> OpenDefault();
+    static std::unique_ptr<Prefs> InMemory();
+    // $XDG_DATA_HOME/tiptoe when that is an absolute path, else ~/.local/share/tiptoe;
+    // empty when neither can be found.
+    static std::filesystem::path DefaultDir();
+
+    // The store the game reads and writes. Until one is installed this is a
+    // process-wide memory-only store, so early start-up and tests need no disk.
+    static Prefs& Current();
+    // Makes `store` the current one (null: back to the memory-only store) and
+    // hands back the one installed before, if any.
+    static std::unique_ptr<Prefs> Install(std::unique_ptr<Prefs> store);
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+
+    // True when everything set so far is on disk (always true in memory).
+    bool Save();
+    // Keys changed since the last successful Save.
+    size_t PendingCount() const { return pending_.size(); }
+    bool Persistent() const { return backend_->Persistent(); }
+    PrefsBackend& backend() { return *backend_; }
+
+private:
+    void Set(std::string_view key, PrefValue value);
+
+    std::unique_ptr<PrefsBackend> backend_;
+    PrefMap values_;
+    std::set<std::string, std::less<>> pending_;
+    std::vector<PrefChange> batch_;  // reused by Save
+};
+
+// Installs a store for the life of a scope (a test) and puts the previous one back.
+class PrefsScope {
+public:
+    explicit PrefsScope(std::unique_ptr<Prefs> store = Prefs::InMemory())
+        : previous_(Prefs::Install(std::move(store))) {}
+    ~PrefsScope() { Prefs::Install(std::move(previous_)); }
+    PrefsScope(const PrefsScope&) = delete;
+    PrefsScope& operator=(const PrefsScope&) = delete;
+    Prefs& prefs() { return Prefs::Current(); }
+
+private:
+    std::unique_ptr<Prefs> previous_;
+};
+
+}  // namespace engine

@@ -6,9 +6,10 @@ namespace engine {
 
 namespace {
 Scene* currentScene = nullptr;
-}
+uint64_t lastSerial = 0;
+}  // namespace
 
-Scene::Scene() {
+Scene::Scene() : serial_(++lastSerial) {
     if (!currentScene) currentScene = this;
 }
 

@@ -46,27 +46,29 @@ std::filesystem::path AssetStore::DefaultRoot(const char* argv0) {
 #endif
 }
 
-bool AssetStore::IsSafePath(std::string_view path) {
-    auto refuse = [&](const char* why) {
-        Log::Warning("resource path \"" + std::string(path) + "\" refused: " + why);
-        return false;
-    };
-    if (path.empty()) return refuse("empty");
-    if (path.front() == '/') return refuse("absolute");
+const char* AssetStore::PathFault(std::string_view path) {
+    if (path.empty()) return "empty";
+    if (path.front() == '/') return "absolute";
     if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
-        return refuse("bad character");
-    if (path.size() > 1 && path[1] == ':') return refuse("absolute");
+        return "bad character";
+    if (path.size() > 1 && path[1] == ':') return "absolute";
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
         std::string_view part =
             path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part.empty()) return refuse("empty part");
-        if (part == "." || part == "..") return refuse("leaves the asset root");
+        if (part.empty()) return "empty part";
+        if (part == "." || part == "..") return "leaves the asset root";
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
-    return true;
+    return nullptr;
+}
+
+bool AssetStore::IsSafePath(std::string_view path) {
+    const char* why = PathFault(path);
+    if (why) Log::Warning("resource path \"" + std::string(path) + "\" refused: " + why);
+    return why == nullptr;
 }
 
 std::optional<std::filesystem::path> AssetStore::Resolve(std::string_view path,
@@ -116,6 +118,12 @@ Asset* AssetStore::Load(std::type_index kind, std::string_view path) {
     Asset* raw = asset.get();
     s.cache[key] = std::move(asset);
     return raw;
+}
+
+Asset* AssetStore::Cached(std::type_index kind, std::string_view path) {
+    auto& cache = S().cache;
+    auto hit = cache.find(std::make_pair(kind, std::string(path)));
+    return hit == cache.end() ? nullptr : hit->second.get();
 }
 
 Asset* AssetStore::Put(std::type_index kind, std::string_view path, std::unique_ptr<Asset> asset) {

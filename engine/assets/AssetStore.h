@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -34,6 +35,9 @@ public:
     // True for a well-formed resource path: relative, no "..", no empty or "." parts,
     // no backslashes or NUL. Logs a warning when it is not.
     static bool IsSafePath(std::string_view path);
+    // Why `path` is refused ("absolute", "leaves the asset root", ...), or nullptr when it
+    // is well-formed. Logs nothing, for callers that report the fault themselves.
+    static const char* PathFault(std::string_view path);
     // The file behind `path` with the first of `extensions` that exists, if any.
     static std::optional<std::filesystem::path> Resolve(std::string_view path,
                                                         const std::vector<std::string>& extensions);
@@ -52,6 +56,12 @@ public:
         return static_cast<T*>(Load(std::type_index(typeid(T)), path));
     }
     static Asset* Load(std::type_index kind, std::string_view path);
+    // What a successful earlier load left in the cache, else nullptr; never loads.
+    template <class T>
+    static T* Cached(std::string_view path) {
+        return static_cast<T*>(Cached(std::type_index(typeid(T)), path));
+    }
+    static Asset* Cached(std::type_index kind, std::string_view path);
     // Adds an asset made in code under a path (tests, generated assets).
     template <class T>
     static T* Put(std::string_view path, std::unique_ptr<T> asset) {
@@ -64,7 +74,8 @@ public:
 };
 
 // An asynchronous load, polled by the caller. It is never done before its first
-// poll; the work happens at that poll, on the main thread.
+// poll; the work happens at that poll, on the main thread. Each resolved request
+// is a `load` event of the trace (path, found).
 template <class T>
 class AssetRequest {
 public:
@@ -74,6 +85,7 @@ public:
         if (!polled_) {
             polled_ = true;
             asset_ = AssetStore::Load<T>(path_);
+            Trace::Emit("load", {{"path", path_}, {"found", asset_ != nullptr}});
         }
         return true;
     }

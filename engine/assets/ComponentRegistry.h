@@ -27,10 +27,23 @@
 
 namespace engine {
 
+namespace detail {
+template <class V>
+struct HoldsReference : std::false_type {};
+template <class T>
+struct HoldsReference<Ref<T>> : std::true_type {};
+template <class T>
+struct HoldsReference<std::vector<T>> : HoldsReference<T> {};
+}  // namespace detail
+
 struct FieldInfo {
     std::string name;
     // Sets the field of `c` from `value`; false (after ctx.Fail) on a bad value.
     std::function<bool(Component* c, const nlohmann::json& value, LoadContext& ctx)> set;
+    // Reads `value` into a scratch value of the field's type, so a template can be
+    // checked when it loads, before any component exists. References are reported
+    // to ctx.DeferReference as when setting; their bind must not be called.
+    std::function<bool(const nlohmann::json& value, LoadContext& ctx)> check;
 };
 
 struct ComponentType {
@@ -51,25 +64,37 @@ public:
     explicit TypeRegistrar(ComponentType& t) : type_(t) {}
     template <class F>
     TypeRegistrar& Field(const char* name, F C::*member) {
-        type_.fields.push_back({name, [member](Component* c, const nlohmann::json& v, LoadContext& ctx) {
+        type_.fields.push_back({name,
+                                [member](Component* c, const nlohmann::json& v, LoadContext& ctx) {
                                     return FieldCodec<F>::Read(v, static_cast<C*>(c)->*member, ctx);
-                                }});
+                                },
+                                &CheckValue<F>});
         return *this;
     }
     // A field set through a setter (for properties with side effects).
     template <class F>
     TypeRegistrar& Property(const char* name, void (C::*setter)(F)) {
         using V = std::decay_t<F>;
-        type_.fields.push_back({name, [setter](Component* c, const nlohmann::json& v, LoadContext& ctx) {
+        // References bind after the whole copy exists, into the value they were read
+        // into; a setter's argument is a temporary by then.
+        static_assert(!detail::HoldsReference<V>::value, "a Property cannot take references; use Field");
+        type_.fields.push_back({name,
+                                [setter](Component* c, const nlohmann::json& v, LoadContext& ctx) {
                                     V tmp{};
                                     if (!FieldCodec<V>::Read(v, tmp, ctx)) return false;
                                     (static_cast<C*>(c)->*setter)(tmp);
                                     return true;
-                                }});
+                                },
+                                &CheckValue<V>});
         return *this;
     }
 
 private:
+    template <class V>
+    static bool CheckValue(const nlohmann::json& v, LoadContext& ctx) {
+        V scratch{};
+        return FieldCodec<V>::Read(v, scratch, ctx);
+    }
     ComponentType& type_;
 };
 

@@ -2,6 +2,8 @@
 // JSON codecs for component fields set from object templates.
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -46,21 +48,51 @@ struct FieldCodec<bool> {
     }
 };
 
+namespace detail {
+// Numbers from a file may be anything JSON can spell; converting one that does not
+// fit the field's type would be undefined, so it is a fault instead.
+template <class T>
+bool ToIntegral(const nlohmann::json& v, T& out) {
+    using L = std::numeric_limits<T>;
+    if (v.is_number_unsigned()) {
+        auto u = v.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(L::max())) return false;
+        out = static_cast<T>(u);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        auto i = v.get<long long>();
+        if constexpr (std::is_unsigned_v<T>) {
+            if (i < 0 || static_cast<unsigned long long>(i) > static_cast<unsigned long long>(L::max()))
+                return false;
+        } else {
+            if (i < static_cast<long long>(L::min()) || i > static_cast<long long>(L::max())) return false;
+        }
+        out = static_cast<T>(i);
+        return true;
+    }
+    double d = v.get<double>();
+    // max + 1 is a power of two, so exact as a double where max itself would round up.
+    if (std::floor(d) != d || d < static_cast<double>(L::min()) || !(d < static_cast<double>(L::max()) + 1.0))
+        return false;
+    out = static_cast<T>(d);
+    return true;
+}
+inline bool ToFloat(double d, float& out) {
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(d);
+    return true;
+}
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const nlohmann::json& v, T& out, LoadContext& ctx) {
-        if (v.is_number_integer()) {
-            out = static_cast<T>(v.get<long long>());
-            return true;
-        }
-        if (v.is_number_float()) {
-            double d = v.get<double>();
-            if (std::floor(d) == d) {
-                out = static_cast<T>(d);
-                return true;
-            }
-        }
-        return ctx.Fail("expected an integer"), false;
+        if (!v.is_number()) return ctx.Fail("expected an integer"), false;
+        if (!detail::ToIntegral(v, out))
+            return ctx.Fail("expected an integer in the range of the field"), false;
+        return true;
     }
 };
 
@@ -68,7 +100,11 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(const nlohmann::json& v, T& out, LoadContext& ctx) {
         if (!v.is_number()) return ctx.Fail("expected a number"), false;
-        out = static_cast<T>(v.get<double>());
+        if constexpr (std::is_same_v<T, float>) {
+            if (!detail::ToFloat(v.get<double>(), out)) return ctx.Fail("number out of range"), false;
+        } else {
+            out = static_cast<T>(v.get<double>());
+        }
         return true;
     }
 };
@@ -86,7 +122,13 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(const nlohmann::json& v, E& out, LoadContext& ctx) {
         if (v.is_number_integer()) {
-            out = static_cast<E>(v.get<int>());
+            using U = std::underlying_type_t<E>;
+            U raw{};
+            bool ok = detail::ToIntegral(v, raw);
+            if constexpr (requires { EnumNames<E>::names; })
+                ok = ok && raw >= 0 && static_cast<size_t>(raw) < std::size(EnumNames<E>::names);
+            if (!ok) return ctx.Fail("enumeration value out of range"), false;
+            out = static_cast<E>(raw);
             return true;
         }
         if constexpr (requires { EnumNames<E>::names; }) {
@@ -114,8 +156,7 @@ inline bool ReadFloats(const nlohmann::json& v, float* out, size_t minN, size_t 
                false;
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) return ctx.Fail("expected a number at index " + std::to_string(i)), false;
-        out[i] = v[i].get<float>();
-        if (!std::isfinite(out[i])) return ctx.Fail("not a finite number"), false;
+        if (!ToFloat(v[i].get<double>(), out[i])) return ctx.Fail("number out of range"), false;
     }
     return true;
 }

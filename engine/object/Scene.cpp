@@ -133,7 +133,8 @@ void Scene::Propagate(GameObject* go, bool parentActive) {
 
 void Scene::SetActiveInternal(GameObject* go, bool active) {
     RefreshHierarchyActive(go);
-    if (activeListener_) activeListener_(activeUser_, go, active);
+    // An object of a copy still being built is not changing state, it is being made.
+    if (activeListener_ && !building()) activeListener_(activeUser_, go, active);
 }
 
 void Scene::RefreshHierarchyActive(GameObject* go) {

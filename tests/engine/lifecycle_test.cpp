@@ -103,11 +103,14 @@ TEST_F(Lifecycle, DestroyIsDeferredButRefsReadNoneAtOnce) {
 
 TEST_F(Lifecycle, DestroyingAComponentKeepsItsObject) {
     auto* p = Make("p");
-    auto* q = p->gameObject().AddComponent<Quiet>();
+    GameObject* go = &p->gameObject();
+    Ref<GameObject> goRef = go;
+    auto* q = go->AddComponent<Quiet>();
     Destroy(p);
     Tick();
-    EXPECT_EQ(p->gameObject().GetComponent<Probe>(), nullptr);  // object still there
-    EXPECT_EQ(q->gameObject().GetComponent<Quiet>(), q);
+    ASSERT_TRUE(goRef);  // the object is still there
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Quiet>(), q);
 }
 
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {

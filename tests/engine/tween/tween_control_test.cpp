@@ -256,6 +256,10 @@ struct BadInput {
     int warnings;
 };
 
+void PrintTo(const BadInput& b, std::ostream* os) {
+    *os << b.name;
+}
+
 class TweenBadInput : public tweentest::TweenTest, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(TweenBadInput, WarnsOnceAndJumpsToTheEnd) {

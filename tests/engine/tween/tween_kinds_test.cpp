@@ -29,6 +29,10 @@ struct KindCase {
     Vec3 atStart, atHalf, atEnd;
 };
 
+void PrintTo(const KindCase& k, std::ostream* os) {
+    *os << k.name;
+}
+
 Vec3 Forward(Transform& t) {
     return t.forward();
 }

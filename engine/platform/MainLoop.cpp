@@ -1,0 +1,32 @@
+#include "engine/platform/MainLoop.h"
+
+#include <SDL.h>
+
+#include "engine/platform/SdlEvents.h"
+#include "engine/platform/Window.h"
+#include "engine/time/Engine.h"
+
+namespace engine {
+
+bool MainLoop::Frame() {
+    SdlEvents::Pump();
+    if (engine_.quitRequested()) return false;
+    engine_.Tick(pacer_.Measure());
+    if (window_) window_->Present();
+    int hz = 60;
+    if (window_) {
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(window_->sdlWindow());
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            hz = mode.refresh_rate;
+    }
+    pacer_.Wait(engine_.time().targetFrameRate, window_ && window_->vsyncActive(), hz);
+    return !engine_.quitRequested();
+}
+
+void MainLoop::Run() {
+    while (Frame()) {
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// The desktop shell's frame: pump SDL events, Engine::Tick with the measured
+// real time, show the frame, pace to the target frame rate. One call is one frame
+// and never blocks beyond the pacing sleep, so a browser's frame callback can
+// call Frame() in place of Run().
+#include "engine/platform/FramePacer.h"
+
+namespace engine {
+
+class Engine;
+class Window;
+
+class MainLoop {
+public:
+    // `window` may be null (headless: no present, no pacing by vsync).
+    MainLoop(Engine& engine, Window* window) : engine_(engine), window_(window) {}
+    // One frame; false once the application was asked to quit.
+    bool Frame();
+    // Frames until quit.
+    void Run();
+
+private:
+    Engine& engine_;
+    Window* window_;
+    FramePacer pacer_;
+};
+
+}  // namespace engine

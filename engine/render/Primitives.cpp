@@ -1,0 +1,290 @@
+#include "engine/render/Primitives.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/assets/AssetStore.h"
+
+namespace engine {
+
+namespace {
+constexpr float TAU = 2.f * math::PI;
+
+// Collects vertices and triangles; Finish() turns every triangle so that its
+// front faces the way its vertex normals point, so the shapes below need not
+// get the (clockwise) winding right by hand.
+struct Builder {
+    std::vector<Vec3> p, n;
+    std::vector<Vec2> uv;
+    std::vector<uint32_t> idx;
+
+    uint32_t Add(Vec3 pos, Vec3 nrm, Vec2 t) {
+        p.push_back(pos);
+        n.push_back(glm::normalize(nrm));
+        uv.push_back(t);
+        return static_cast<uint32_t>(p.size() - 1);
+    }
+    void Tri(uint32_t a, uint32_t b, uint32_t c) {
+        // Triangles collapsed to a point or a line (at a sphere's poles) are left out.
+        if (glm::length(glm::cross(p[b] - p[a], p[c] - p[a])) < 1e-9f) return;
+        idx.insert(idx.end(), {a, b, c});
+    }
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        Tri(a, b, c);
+        Tri(a, c, d);
+    }
+    // (cols + 1) x (rows + 1) vertices from f(u, v) with u, v in [0, 1].
+    void Grid(int cols, int rows, const std::function<void(float, float, Vec3&, Vec3&)>& f,
+              Vec2 uvScale = {1, 1}) {
+        uint32_t base = static_cast<uint32_t>(p.size());
+        for (int j = 0; j <= rows; ++j) {
+            for (int i = 0; i <= cols; ++i) {
+                float u = static_cast<float>(i) / static_cast<float>(cols);
+                float v = static_cast<float>(j) / static_cast<float>(rows);
+                Vec3 pos, nrm;
+                f(u, v, pos, nrm);
+                Add(pos, nrm, {u * uvScale.x, v * uvScale.y});
+            }
+        }
+        auto at = [&](int i, int j) { return base + static_cast<uint32_t>(j * (cols + 1) + i); };
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < cols; ++i) Quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+    std::unique_ptr<Mesh> Finish(const char* name) {
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
+            Vec3 face = glm::cross(p[b] - p[a], p[c] - p[a]);
+            if (glm::dot(face, n[a] + n[b] + n[c]) < 0) std::swap(idx[t + 1], idx[t + 2]);
+        }
+        auto m = std::make_unique<Mesh>(name);
+        m->SetVertices(p);
+        m->SetNormals(n);
+        m->SetUVs(uv);
+        m->SetTriangles(std::span<const uint32_t>(idx));
+        return m;
+    }
+};
+
+// The six faces of a box: outward normal and the face's up direction.
+constexpr std::array<std::pair<Vec3, Vec3>, 6> FACES = {{
+    {{0, 0, -1}, {0, 1, 0}},
+    {{0, 0, 1}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 1, 0}},
+    {{-1, 0, 0}, {0, 1, 0}},
+    {{0, 1, 0}, {0, 0, 1}},
+    {{0, -1, 0}, {0, 0, -1}},
+}};
+}  // namespace
+
+namespace Primitives {
+
+std::unique_ptr<Mesh> Box(Vec3 size) {
+    Builder b;
+    Vec3 h = size * 0.5f;
+    for (auto [nrm, up] : FACES) {
+        Vec3 right = glm::cross(nrm, up);  // left-handed: right of a viewer looking at the face
+        Vec3 c = nrm * h, r = right * h, u = up * h;
+        uint32_t i0 = b.Add(c - r + u, nrm, {0, 0});
+        uint32_t i1 = b.Add(c + r + u, nrm, {1, 0});
+        uint32_t i2 = b.Add(c + r - u, nrm, {1, 1});
+        uint32_t i3 = b.Add(c - r - u, nrm, {0, 1});
+        b.Quad(i0, i1, i2, i3);
+    }
+    return b.Finish("Box");
+}
+
+std::unique_ptr<Mesh> RoundedBox(Vec3 size, float radius, int segments) {
+    Vec3 h = size * 0.5f;
+    radius = std::clamp(radius, 0.f, std::min({h.x, h.y, h.z}));
+    if (radius <= 0 || segments < 1) return Box(size);
+    Builder b;
+    Vec3 inner = h - Vec3(radius);
+    // Samples across one face: the rounded band at each end, the flat middle in one step.
+    std::vector<float> t;
+    for (int k = 0; k <= segments; ++k)
+        t.push_back(-1.f +
+                    (1.f - std::cos(0.5f * math::PI * static_cast<float>(k) / static_cast<float>(segments))));
+    for (int k = segments; k >= 0; --k) t.push_back(-t[static_cast<size_t>(k)]);
+    int n = static_cast<int>(t.size()) - 1;
+    for (auto [nrm, up] : FACES) {
+        Vec3 right = glm::cross(nrm, up);
+        b.Grid(n, n, [&](float u, float v, Vec3& pos, Vec3& normal) {
+            float su = t[static_cast<size_t>(std::lround(u * static_cast<float>(n)))];
+            float sv = t[static_cast<size_t>(std::lround(v * static_cast<float>(n)))];
+            // A point of the box's surface, with the rounded bands mapped onto radius.
+            Vec3 q = (nrm + right * su - up * sv) * h;
+            Vec3 core = glm::clamp(q, -inner, inner);
+            normal = glm::normalize(q - core);
+            pos = core + normal * radius;
+        });
+    }
+    return b.Finish("RoundedBox");
+}
+
+std::unique_ptr<Mesh> Sphere(float radius, int segments, int rings) {
+    Builder b;
+    b.Grid(segments, rings, [&](float u, float v, Vec3& pos, Vec3& normal) {
+        float theta = math::PI * v, phi = TAU * u;
+        normal = {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+        pos = normal * radius;
+    });
+    return b.Finish("Sphere");
+}
+
+std::unique_ptr<Mesh> Capsule(float radius, float height, int segments, int rings) {
+    Builder b;
+    float half = std::max(height * 0.5f - radius, 0.f);
+    // Profile rows from the top pole to the bottom one: the top half-sphere raised
+    // by `half`, the bottom one lowered; the step between them is the cylinder.
+    struct Row {
+        float theta, y;
+    };
+    std::vector<Row> rows;
+    for (int k = 0; k <= rings; ++k) rows.push_back({0.5f * math::PI * static_cast<float>(k) / rings, half});
+    for (int k = 0; k <= rings; ++k)
+        rows.push_back({0.5f * math::PI * (1.f + static_cast<float>(k) / rings), -half});
+    int last = static_cast<int>(rows.size()) - 1;
+    b.Grid(segments, last, [&](float u, float v, Vec3& pos, Vec3& normal) {
+        const Row& r = rows[static_cast<size_t>(std::lround(v * static_cast<float>(last)))];
+        float phi = TAU * u;
+        normal = {std::sin(r.theta) * std::cos(phi), std::cos(r.theta), std::sin(r.theta) * std::sin(phi)};
+        pos = normal * radius + Vec3(0, r.y, 0);
+    });
+    return b.Finish("Capsule");
+}
+
+namespace {
+// A flat disc at height y facing `up` (+1) or down (-1).
+void Cap(Builder& b, float radius, float y, float facing, int segments) {
+    Vec3 nrm(0, facing, 0);
+    uint32_t centre = b.Add({0, y, 0}, nrm, {0.5f, 0.5f});
+    for (int i = 0; i <= segments; ++i) {
+        float phi = TAU * static_cast<float>(i) / static_cast<float>(segments);
+        float c = std::cos(phi), s = std::sin(phi);
+        uint32_t v = b.Add({c * radius, y, s * radius}, nrm, {0.5f + 0.5f * c, 0.5f - 0.5f * s});
+        if (i > 0) b.Tri(centre, v - 1, v);
+    }
+}
+}  // namespace
+
+std::unique_ptr<Mesh> Cylinder(float radius, float height, int segments) {
+    Builder b;
+    float h = height * 0.5f;
+    b.Grid(segments, 1, [&](float u, float v, Vec3& pos, Vec3& normal) {
+        float phi = TAU * u;
+        normal = {std::cos(phi), 0, std::sin(phi)};
+        pos = normal * radius + Vec3(0, h - v * height, 0);
+    });
+    Cap(b, radius, h, 1, segments);
+    Cap(b, radius, -h, -1, segments);
+    return b.Finish("Cylinder");
+}
+
+std::unique_ptr<Mesh> Cone(float radius, float height, int segments) {
+    Builder b;
+    float h = height * 0.5f;
+    for (int i = 0; i < segments; ++i) {
+        float u0 = static_cast<float>(i) / static_cast<float>(segments);
+        float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+        auto side = [&](float u) {
+            return Vec3(height * std::cos(TAU * u), radius, height * std::sin(TAU * u));
+        };
+        float um = 0.5f * (u0 + u1);
+        uint32_t apex = b.Add({0, h, 0}, side(um), {um, 0});
+        uint32_t a = b.Add({radius * std::cos(TAU * u0), -h, radius * std::sin(TAU * u0)}, side(u0), {u0, 1});
+        uint32_t c = b.Add({radius * std::cos(TAU * u1), -h, radius * std::sin(TAU * u1)}, side(u1), {u1, 1});
+        b.Tri(apex, a, c);
+    }
+    Cap(b, radius, -h, -1, segments);
+    return b.Finish("Cone");
+}
+
+std::unique_ptr<Mesh> Plane(float size, int cells) {
+    Builder b;
+    b.Grid(cells, cells, [&](float u, float v, Vec3& pos, Vec3& normal) {
+        normal = {0, 1, 0};
+        pos = {(u - 0.5f) * size, 0, (0.5f - v) * size};  // v = 0 at the far (+z) edge
+    });
+    return b.Finish("Plane");
+}
+
+std::unique_ptr<Mesh> Quad(float size) {
+    Builder b;
+    b.Grid(1, 1, [&](float u, float v, Vec3& pos, Vec3& normal) {
+        normal = {0, 0, -1};
+        pos = {(u - 0.5f) * size, (0.5f - v) * size, 0};  // v = 0 at the top
+    });
+    return b.Finish("Quad");
+}
+
+std::unique_ptr<Mesh> Torus(float radius, float tube, int segments, int sides) {
+    Builder b;
+    b.Grid(segments, sides, [&](float u, float v, Vec3& pos, Vec3& normal) {
+        float a = TAU * u, s = TAU * v;
+        normal = {std::cos(s) * std::cos(a), std::sin(s), std::cos(s) * std::sin(a)};
+        pos = Vec3(radius * std::cos(a), 0, radius * std::sin(a)) + normal * tube;
+    });
+    return b.Finish("Torus");
+}
+
+namespace {
+constexpr std::array<const char*, 9> NAMES = {"Box",  "RoundedBox", "Sphere", "Capsule", "Cylinder",
+                                              "Cone", "Plane",      "Quad",   "Torus"};
+}
+
+Mesh* Get(PrimitiveType type) {
+    static std::array<std::unique_ptr<Mesh>, NAMES.size()> cache;
+    auto i = static_cast<size_t>(type);
+    if (!cache[i]) {
+        switch (type) {
+            case PrimitiveType::BOX:
+                cache[i] = Box();
+                break;
+            case PrimitiveType::ROUNDED_BOX:
+                cache[i] = RoundedBox();
+                break;
+            case PrimitiveType::SPHERE:
+                cache[i] = Sphere();
+                break;
+            case PrimitiveType::CAPSULE:
+                cache[i] = Capsule();
+                break;
+            case PrimitiveType::CYLINDER:
+                cache[i] = Cylinder();
+                break;
+            case PrimitiveType::CONE:
+                cache[i] = Cone();
+                break;
+            case PrimitiveType::PLANE:
+                cache[i] = Plane();
+                break;
+            case PrimitiveType::QUAD:
+                cache[i] = Quad();
+                break;
+            case PrimitiveType::TORUS:
+                cache[i] = Torus();
+                break;
+        }
+    }
+    return cache[i].get();
+}
+
+Mesh* FromPath(std::string_view path) {
+    constexpr std::string_view PREFIX = "Primitives/";
+    if (!path.starts_with(PREFIX)) return nullptr;
+    path.remove_prefix(PREFIX.size());
+    for (size_t i = 0; i < NAMES.size(); ++i)
+        if (path == NAMES[i]) return Get(static_cast<PrimitiveType>(i));
+    return nullptr;
+}
+
+}  // namespace Primitives
+
+Mesh* LoadMesh(std::string_view path) {
+    if (Mesh* m = Primitives::FromPath(path)) return m;
+    return AssetStore::Load<Mesh>(path);
+}
+
+}  // namespace engine

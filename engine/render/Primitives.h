@@ -1,0 +1,39 @@
+#pragma once
+// Built-in meshes. Sizes (before the transform's scale):
+//   Box          1 x 1 x 1, centred
+//   RoundedBox   1 x 1 x 1 with edges rounded by `radius`
+//   Sphere       diameter 1
+//   Capsule      diameter 1, height 2 along y
+//   Cylinder     diameter 1, height 2 along y, flat caps
+//   Cone         base diameter 1 at y = -0.5, apex at y = +0.5
+//   Plane        10 x 10 on x-z, facing +y, 10 x 10 cells
+//   Quad         1 x 1 on x-y, facing -z (towards a camera looking along +z)
+//   Torus        ring of radius 0.4 around y, tube radius 0.1 (1 across)
+// Templates name them as resource paths "Primitives/Box", "Primitives/Sphere", ...
+#include <memory>
+#include <string_view>
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+enum class PrimitiveType { BOX, ROUNDED_BOX, SPHERE, CAPSULE, CYLINDER, CONE, PLANE, QUAD, TORUS };
+
+namespace Primitives {
+std::unique_ptr<Mesh> Box(Vec3 size = {1, 1, 1});
+std::unique_ptr<Mesh> RoundedBox(Vec3 size = {1, 1, 1}, float radius = 0.1f, int segments = 3);
+std::unique_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+std::unique_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.f, int segments = 24, int rings = 8);
+std::unique_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.f, int segments = 24);
+std::unique_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.f, int segments = 24);
+std::unique_ptr<Mesh> Plane(float size = 10.f, int cells = 10);
+std::unique_ptr<Mesh> Quad(float size = 1.f);
+std::unique_ptr<Mesh> Torus(float radius = 0.4f, float tube = 0.1f, int segments = 32, int sides = 12);
+
+// The shared built-in mesh of a type (made on first use, lives for the run).
+Mesh* Get(PrimitiveType type);
+// "Primitives/Box" and the like; nullptr for any other path.
+Mesh* FromPath(std::string_view path);
+}  // namespace Primitives
+
+}  // namespace engine

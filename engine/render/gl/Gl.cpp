@@ -1,0 +1,38 @@
+#include "engine/render/gl/Gl.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine::gl {
+
+bool ContextCurrent() {
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
+
+bool IsGles() {
+    return !epoxy_is_desktop_gl();
+}
+
+const char* ShaderHeader() {
+    return IsGles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                    : "#version 330 core\n";
+}
+
+bool CheckErrors(const char* where) {
+    bool clean = true;
+    for (int i = 0; i < 16; ++i) {
+        GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        clean = false;
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", e);
+        Log::Warning(std::string("GL error ") + code + " in " + where);
+    }
+    return clean;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,18 @@
+#pragma once
+// OpenGL through libepoxy, for desktop GL 3.3 core and GLES 3.0 alike. Only the
+// renderer's own files include this; the rest of the engine never sees GL.
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+
+// True when a GL context is current on this thread.
+bool ContextCurrent();
+// True when the current context is OpenGL ES.
+bool IsGles();
+// The first lines of every shader for the current context ("#version 330 core"
+// or "#version 300 es" with default precisions).
+const char* ShaderHeader();
+// Drains and logs pending GL errors with `where`; true when there were none.
+bool CheckErrors(const char* where);
+
+}  // namespace engine::gl

@@ -1,0 +1,37 @@
+#pragma once
+// The renderer's shaders, written once for GL 3.3 core and GLES 3.0 (the header
+// line is added at load). Each kind has a flat fallback with the same vertex
+// inputs, used when the real one does not compile or link on a driver.
+#include <string>
+
+namespace engine::gl {
+
+enum class ProgramKind { MESH, PARTICLE, SKY, OVERLAY, COUNT };
+
+const char* ProgramName(ProgramKind kind);
+
+struct ShaderSource {
+    std::string vertex;
+    std::string fragment;
+};
+
+// The source in use for `kind` (an override if one is set).
+ShaderSource SourceFor(ProgramKind kind);
+ShaderSource FlatSourceFor(ProgramKind kind);
+// Replaces a kind's source until cleared (tests of the compile-failure path).
+void OverrideSource(ProgramKind kind, ShaderSource source);
+void ClearOverrides();
+
+// Vertex attribute locations shared by the sources and the renderer's buffers.
+enum Attribute : unsigned {
+    ATTR_POSITION = 0,
+    ATTR_NORMAL = 1,
+    ATTR_UV = 2,
+    ATTR_COLOR = 3,   // particle and overlay vertices
+    ATTR_MODEL0 = 4,  // four columns: 4..7
+    ATTR_INSTANCE_COLOR = 8,
+    ATTR_INSTANCE_EMISSION = 9,  // rgb emission, w: 1 lit, 0 unlit
+    ATTR_INSTANCE_UV = 10,       // uv offset (xy) and scale (zw)
+};
+
+}  // namespace engine::gl

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -20,8 +21,7 @@ uint32_t nextSerial = 1;
 
 TweenEngine::TweenEngine() : serial_(nextSerial++) {
     dead_.reserve(CHUNK);
-    releasing_.reserve(CHUNK);
-    fresh_.reserve(CHUNK);
+    order_.reserve(CHUNK);
 }
 
 TweenEngine::~TweenEngine() = default;
@@ -60,10 +60,7 @@ Tween TweenEngine::Create(const TweenTarget& target, tween::Kind kind, float dur
     h.duration = duration;
     h.id = target.id;
     h.life = target.life;
-    if (advancing_) {
-        h.fresh = true;
-        fresh_.push_back(i);
-    }
+    order_.push_back(i);
     ++live_;
     return Tween(serial_, i, generation);
 }
@@ -90,7 +87,7 @@ void TweenEngine::MarkDead(uint32_t index) {
 
 int TweenEngine::CountOf(const void* id) const {
     int n = 0;
-    for (uint32_t i = 0; i < used_; ++i) {
+    for (uint32_t i : order_) {
         const Hot& h = hot(i);
         if (h.id == id && (h.state == State::RUNNING || h.state == State::DELAYED)) ++n;
     }
@@ -100,7 +97,7 @@ int TweenEngine::CountOf(const void* id) const {
 int TweenEngine::Kill(const void* id) {
     if (!id) return 0;
     int n = 0;
-    for (uint32_t i = 0; i < used_; ++i) {
+    for (uint32_t i : order_) {
         Hot& h = hot(i);
         if (h.id == id && (h.state == State::RUNNING || h.state == State::DELAYED)) {
             MarkDead(i);
@@ -112,7 +109,7 @@ int TweenEngine::Kill(const void* id) {
 
 int TweenEngine::KillAll() {
     int n = 0;
-    for (uint32_t i = 0; i < used_; ++i) {
+    for (uint32_t i : order_) {
         State s = hot(i).state;
         if (s == State::RUNNING || s == State::DELAYED) {
             MarkDead(i);
@@ -122,38 +119,39 @@ int TweenEngine::KillAll() {
     return n;
 }
 
-// Frees dead slots. Dropping a callback may run destructors that kill more
-// tweens, so this drains until nothing new has died.
+// Frees dead slots. Dropping a callback may run destructors that kill or start
+// tweens, so callbacks go first (until nothing new has died), then the dead leave
+// the order, and only then are their slots free for reuse.
 void TweenEngine::ReleaseDead() {
-    while (!dead_.empty()) {
-        std::swap(dead_, releasing_);
-        for (uint32_t i : releasing_) {
-            Hot& h = hot(i);
-            if (h.state != State::DEAD) continue;
-            h.state = State::FREE;
-            ++h.generation;
-            if (h.generation == 0) h.generation = 1;
-            cold(i) = Cold{};
-            free_.push_back(i);
-        }
-        releasing_.clear();
+    if (dead_.empty()) return;
+    for (size_t k = 0; k < dead_.size(); ++k) cold(dead_[k]) = Cold{};
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [this](uint32_t i) { return hot(i).state == State::DEAD; }),
+                 order_.end());
+    for (uint32_t i : dead_) {
+        Hot& h = hot(i);
+        h.state = State::FREE;
+        ++h.generation;
+        if (h.generation == 0) h.generation = 1;
+        free_.push_back(i);
     }
+    dead_.clear();
 }
 
 void TweenEngine::Advance(float scaledDt, float realDt) {
     if (!(scaledDt >= 0)) scaledDt = 0;
     if (!(realDt >= 0)) realDt = 0;
-    advancing_ = true;
-    // Slots handed out during the loop are fresh and skipped; chunks never move,
-    // so references into them survive callbacks that start tweens.
-    for (uint32_t i = 0; i < used_; ++i) {
+    // In creation order, so of two tweens on one value the newer writes last.
+    // Tweens started during the loop are appended past `n` and first advanced in
+    // the next frame; chunks never move, so references into them survive
+    // callbacks that start tweens.
+    const size_t n = order_.size();
+    for (size_t k = 0; k < n; ++k) {
+        uint32_t i = order_[k];
         Hot& h = hot(i);
-        if ((h.state != State::RUNNING && h.state != State::DELAYED) || h.fresh) continue;
+        if (h.state != State::RUNNING && h.state != State::DELAYED) continue;
         Step(i, h, cold(i), h.unscaled ? realDt : scaledDt);
     }
-    advancing_ = false;
-    for (uint32_t i : fresh_) hot(i).fresh = false;
-    fresh_.clear();
     ReleaseDead();
 }
 
@@ -208,7 +206,9 @@ void TweenEngine::Step(uint32_t index, Hot& h, Cold& c, float dt) {
     float t = done ? 1.f : h.elapsed / h.duration;
     if (h.loopType == LoopType::YOYO && (h.loopsDone & 1)) t = 1 - t;
     float e = Evaluate(h.ease, t);
-    tween::Apply(h, c, e);
+    // A zero-duration tween set its value when it was made; writing it again now
+    // would undo whatever was started on the same value since.
+    if (!h.appliedAtOnce) tween::Apply(h, c, e);
     h.lastE = e;
     if (!done || h.state != State::RUNNING) return;
 

@@ -60,10 +60,9 @@ private:
     std::vector<std::unique_ptr<Chunk>> chunks_;
     uint32_t used_ = 0;  // slots [0, used_) have been handed out at least once
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> dead_, releasing_;
-    std::vector<uint32_t> fresh_;
+    std::vector<uint32_t> dead_;
+    std::vector<uint32_t> order_;  // slots of live and just-dead tweens, in creation order
     int live_ = 0;
-    bool advancing_ = false;
     uint32_t serial_;
 };
 

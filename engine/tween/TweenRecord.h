@@ -64,7 +64,6 @@ struct Hot {
     bool begun = false;          // start values captured
     bool startCalled = false;    // OnStart ran (or had nothing to run)
     bool appliedAtOnce = false;  // a zero-duration tween already set its end value
-    bool fresh = false;          // made during this tween phase: first advanced next frame
     int32_t loops = 1;           // plays in all; -1 for endless
     int32_t loopsDone = 0;
     float duration = 0;

@@ -301,6 +301,26 @@ TEST_F(Tweens, RefusedTweensLeaveTheTargetAlone) {
     EXPECT_EQ(Tween::Count(), 0);
 }
 
+TEST_F(Tweens, OfTwoTweensOnOneValueTheNewerWinsWhateverSlotsTheyGot) {
+    Transform& scratch = Make("scratch");
+    Tween::MoveY(scratch, 1, 0.25f);
+    Tween::MoveY(scratch, 1, 0.25f);
+    Quarter();  // both done: their slots are free again
+    Transform& knob = Make("knob");
+    Tween::LocalMove(knob, {19.7f, 0, 0}, 1).SetEase(Ease::LINEAR);
+    Tween::LocalMove(knob, {-19.7f, 0, 0}, 0.5f).SetEase(Ease::LINEAR);  // flipped back at once
+    Quarter(2);
+    EXPECT_NEAR(knob.localPosition().x, -19.7f, 1e-4);
+}
+
+TEST_F(Tweens, ZeroDurationTweenDoesNotWriteAgainOverALaterTween) {
+    Transform& icon = Make();
+    Tween::Scale(icon, 0.2f, 0);
+    Tween::PunchScale(icon, {0.3f, 0.3f, 0.3f}, 1, 1).SetEase(Ease::LINEAR);
+    Quarter(2);
+    ExpectNear(icon.localScale(), Vec3(0.2f + 0.3f * 0.5f));  // the crest of one swing, half decayed
+}
+
 TEST_F(Tweens, SlotsAreReusedAndOldHandlesStayDead) {
     Transform& t = Make();
     Tween first = Tween::MoveY(t, 1, 0.25f);

@@ -121,17 +121,17 @@ engine::PcmBuffer MakeMusic() {
 
         for (double n : chord.notes) mix.Add(Pad(n), t0, 0.06, -0.2);
         // The bass bounces: root, octave, root, fifth.
-        mix.Add(Bass(chord.bass, 0.4), t0, 0.55);
-        mix.Add(Bass(chord.bass + 12, 0.25), t0 + 1.5 * BEAT, 0.35);
-        mix.Add(Bass(chord.bass, 0.4), t0 + 2 * BEAT, 0.5);
-        mix.Add(Bass(chord.bass + 7, 0.25), t0 + 3.5 * BEAT, 0.35);
+        mix.Add(Bass(chord.bass, 0.4), t0, 0.45);
+        mix.Add(Bass(chord.bass + 12, 0.25), t0 + 1.5 * BEAT, 0.3);
+        mix.Add(Bass(chord.bass, 0.4), t0 + 2 * BEAT, 0.4);
+        mix.Add(Bass(chord.bass + 7, 0.25), t0 + 3.5 * BEAT, 0.3);
         for (double beat : {1.0, 3.0, 3.5})
             for (double n : chord.notes) mix.Add(Stab(n), t0 + beat * BEAT, beat == 3.5 ? 0.07 : 0.1, -0.45);
 
         // Drums: kick on one and three, a snap on two and four, hats on every eighth.
-        mix.Add(kick, t0, 0.7);
-        mix.Add(kick, t0 + 2 * BEAT, 0.65);
-        if (bar % 4 == 3) mix.Add(kick, t0 + 3.5 * BEAT, 0.45);
+        mix.Add(kick, t0, 0.5);
+        mix.Add(kick, t0 + 2 * BEAT, 0.45);
+        if (bar % 4 == 3) mix.Add(kick, t0 + 3.5 * BEAT, 0.3);
         for (double beat : {1.0, 3.0}) {
             mix.Add(NoiseBurst(noise, 0.16, 28, 1200, 0.002), t0 + beat * BEAT, 0.22, 0.1);
             ToneSpec body;
@@ -147,7 +147,7 @@ engine::PcmBuffer MakeMusic() {
         for (const Note& n : MELODY[bar]) {
             std::vector<float> note = Mallet(n.midi, n.beats * BEAT);
             double at = t0 + n.beat * BEAT;
-            mix.Add(note, at, 0.42, 0.15);
+            mix.Add(note, at, 0.5, 0.15);
             mix.Add(note, at + 0.75 * BEAT, 0.13, -0.5);
             mix.Add(note, at + 1.5 * BEAT, 0.05, 0.6);
         }

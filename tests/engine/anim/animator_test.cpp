@@ -38,6 +38,16 @@ ENGINE_REGISTER_METHODS(Stepper, m) {
     m.Method("Done", &Stepper::Done);
 }
 
+class Door : public Component {
+public:
+    int opened = 0;
+    void Open() { ++opened; }
+};
+class TrapDoor : public Door {};
+ENGINE_REGISTER_METHODS(Door, m) {
+    m.Method("Open", &Door::Open);
+}
+
 const char* CONTROLLER = R"({
   "parameters": {"WalkSpeed": 0.0, "Catch": false},
   "clips": {
@@ -183,6 +193,13 @@ TEST_F(Animators, MissingTargetsAndReceiversWarnOnce) {
     EXPECT_EQ(log.Count(LogLevel::WARNING), 3);
     EXPECT_TRUE(log.Contains("Nowhere"));
     EXPECT_TRUE(log.Contains("NoSuchMethod"));
+}
+
+TEST_F(Animators, MethodsRegisteredOnABaseAreFoundOnDerivedTypes) {
+    auto* trap = root->AddComponent<TrapDoor>();
+    EXPECT_TRUE(ComponentMethods::Call(*root, "Open"));
+    EXPECT_EQ(trap->opened, 1);
+    EXPECT_FALSE(ComponentMethods::Call(*root, "Close"));
 }
 
 TEST_F(Animators, ATargetDestroyedMidClipIsSkipped) {

@@ -8,6 +8,19 @@
 
 namespace engine {
 
+namespace {
+// Only for a listening trace: without one, starting a voice allocates nothing.
+void TraceStart(const AudioClip& clip, const VoiceParams& params) {
+    if (params.oneShot) {
+        if (!params.muted && params.volume > 0) Trace::Emit("sfx", {{"clip", clip.name()}});
+        return;
+    }
+    nlohmann::ordered_json fields = {{"clip", clip.name()}, {"loop", params.loop}};
+    if (params.muted) fields["muted"] = true;
+    Trace::Emit("bgm", fields);
+}
+}  // namespace
+
 RecordingAudioBackend::RecordingAudioBackend(Clock clock) : clock_(std::move(clock)) {
     if (!clock_) clock_ = [] { return Engine::HasCurrent() ? Time::unscaledTime() : 0.0; };
     voices_.reserve(32);
@@ -36,13 +49,7 @@ VoiceId RecordingAudioBackend::Start(AudioClip& clip, const VoiceParams& params)
     Prune();
     Voice v{next_++, clip.name(), clip.length(), Now(), params};
     ++started_;
-    if (params.oneShot) {
-        if (!params.muted && params.volume > 0) Trace::Emit("sfx", {{"clip", clip.name()}});
-    } else {
-        nlohmann::ordered_json fields = {{"clip", clip.name()}, {"loop", params.loop}};
-        if (params.muted) fields["muted"] = true;
-        Trace::Emit("bgm", fields);
-    }
+    if (Trace::Enabled()) TraceStart(clip, params);
     // A clip of no length is over as it starts (unless it loops), like on a device.
     if (!params.loop && v.length <= 0) return v.id;
     voices_.push_back(std::move(v));
@@ -56,7 +63,7 @@ void RecordingAudioBackend::Stop(VoiceId voice) {
 void RecordingAudioBackend::SetVolume(VoiceId voice, float volume, bool muted) {
     for (auto& v : voices_) {
         if (v.id != voice || !Alive(v)) continue;
-        if (v.params.muted != muted && !v.params.oneShot)
+        if (v.params.muted != muted && !v.params.oneShot && Trace::Enabled())
             Trace::Emit("mute", {{"clip", v.clip}, {"mute", muted}});
         v.params.volume = volume;
         v.params.muted = muted;

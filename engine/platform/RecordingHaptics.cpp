@@ -6,7 +6,7 @@ namespace engine {
 
 void RecordingHaptics::Vibrate(int64_t milliseconds) {
     calls_.push_back({Call::VIBRATE, milliseconds, {}, -1});
-    Trace::Emit("vibrate", {{"ms", milliseconds}});
+    if (Trace::Enabled()) Trace::Emit("vibrate", {{"ms", milliseconds}});
 }
 
 void RecordingHaptics::VibratePattern(std::span<const int64_t> pattern, int repeat) {

@@ -28,6 +28,10 @@ public:
     // Resolves `path` ("Panel/Play", relative to the template root; "" is the root itself)
     // once the whole tree exists, and calls `bind` with the object (false from bind = fault).
     virtual void DeferReference(const std::string& path, std::function<bool(GameObject*)> bind) = 0;
+    // True while a template is checked at load, before anything is built: codecs
+    // then check values without side effects (asset fields load nothing yet, so a
+    // template may hold itself).
+    virtual bool IsChecking() const { return false; }
 };
 
 // Names for an enum's values, so templates may write "MENU" instead of 0.
@@ -278,6 +282,9 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
             return true;
         }
         if (!v.is_string()) return ctx.Fail("expected a resource path"), false;
+        if (const char* why = AssetStore::PathFault(v.get<std::string>()))
+            return ctx.Fail("resource path \"" + v.get<std::string>() + "\" refused: " + why), false;
+        if (ctx.IsChecking()) return true;
         out = AssetStore::Load<T>(v.get<std::string>());
         if (!out) Log::Warning("asset \"" + v.get<std::string>() + "\" not found");
         return true;

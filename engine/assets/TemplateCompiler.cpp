@@ -58,6 +58,7 @@ public:
     void DeferReference(const std::string& path, std::function<bool(GameObject*)>) override {
         paths.push_back(path);
     }
+    bool IsChecking() const override { return true; }
 };
 
 // Line and column (from 1) of byte `offset`, for faults that have no JSON pointer.

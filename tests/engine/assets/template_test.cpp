@@ -29,6 +29,7 @@ struct Probe : Component {
     Ref<GameObject> target;
     Ref<Marker> marker;
     std::vector<Ref<GameObject>> list;
+    const ObjectTemplate* spawn = nullptr;
 
     bool targetAtAwake = false;
     int markersBelowAtAwake = 0;
@@ -54,7 +55,8 @@ ENGINE_REGISTER_COMPONENT(Probe, r) {
         .Field("points", &Probe::points)
         .Field("target", &Probe::target)
         .Field("marker", &Probe::marker)
-        .Field("list", &Probe::list);
+        .Field("list", &Probe::list)
+        .Field("spawn", &Probe::spawn);
 }
 
 namespace {
@@ -219,6 +221,16 @@ TEST_F(Templates, ATemplateMayBeAVariantOfAnother) {
     EXPECT_EQ(v->GetComponent<Probe>()->label, "variant");
 }
 
+TEST_F(Templates, AFieldMayHoldTheTemplateItIsIn) {
+    Write("Spawner.json", R"({"components": [{"type": "TplProbe", "spawn": "Spawner"}]})");
+    const ObjectTemplate* t = Load("Spawner");
+    ASSERT_NE(t, nullptr) << LastWarning();
+    GameObject* s = Instantiate(*t);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetComponent<Probe>()->spawn, t);
+    EXPECT_EQ(Warnings(), 0);
+}
+
 struct BadCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // the first is loaded
@@ -278,6 +290,9 @@ const BadCase BAD_CASES[] = {
     {"DanglingReferenceInAList",
      {{"T.json", R"({"components": [{"type": "TplProbe", "list": ["", "Nope"]}]})"}},
      {"T.json at /components/0/list: reference \"Nope\" does not resolve"}},
+    {"AssetPathLeavesTheRoot",
+     {{"T.json", R"({"components": [{"type": "TplProbe", "spawn": "/etc/passwd"}]})"}},
+     {"T.json at /components/0/spawn: field \"spawn\": resource path \"/etc/passwd\" refused: absolute"}},
     {"MissingPlacedTemplate",
      {{"T.json", R"({"children": [{"template": "Pieces/Nothing"}]})"}},
      {"T.json at /children/0/template: no template at \"Pieces/Nothing\""}},

@@ -8,7 +8,9 @@
 // compound when there are several or one is off-centre). A body with no solid
 // collider gets a tiny shape that pairs with nothing, so it still falls and moves.
 // User indices on a Bullet object: index = collider slot (-1 for a body's
-// btRigidBody), index2 = body slot (-1 for a static collider).
+// btRigidBody), index2 = body slot (-1 for a static collider), index3 = the bit of
+// the object's layer as of the last step or query, so queries reject a leaf
+// without visiting its object.
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -191,6 +194,9 @@ inline btQuaternion ToBt(const Quat& q) {
 }
 inline Quat FromBt(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline int LayerBit(const GameObject* go) {
+    return go->layer >= 0 && go->layer < 32 ? static_cast<int>(1u << go->layer) : 0;
 }
 inline uint64_t ContactKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;

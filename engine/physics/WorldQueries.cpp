@@ -11,29 +11,30 @@ namespace engine {
 
 namespace {
 
-bool LayerIn(const GameObject* go, int mask) {
-    int layer = go->layer;
-    return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) & (1u << layer));
-}
-
 int GroupsFor(bool includeTriggers) {
     int all = GROUP_STATIC | GROUP_STATIC_TRIGGER | GROUP_DYNAMIC | GROUP_KINEMATIC | GROUP_BODY_TRIGGER;
     return includeTriggers ? all : all & ~GROUP_TRIGGERS;
 }
 
 // Where the ray enters the box, or a negative number when it misses it within maxT.
-float SlabEntry(const btDbvtVolume& v, const Vec3& o, const Vec3& inv, float maxT) {
+// `inv` has no infinities (see Raycast), so no 0 * inf can turn up here.
+inline float SlabEntry(const btDbvtVolume& v, const Vec3& o, const Vec3& inv, float maxT) {
     const btVector3& mn = v.Mins();
     const btVector3& mx = v.Maxs();
     float t0 = 0, t1 = maxT;
     for (int i = 0; i < 3; ++i) {
         float a = (mn[i] - o[i]) * inv[i];
         float b = (mx[i] - o[i]) * inv[i];
-        // fmin/fmax drop the NaN of 0 * inf (a ray along a face of the box).
-        t0 = std::fmax(t0, std::fmin(a, b));
-        t1 = std::fmin(t1, std::fmax(a, b));
+        if (a > b) std::swap(a, b);
+        t0 = a > t0 ? a : t0;
+        t1 = b < t1 ? b : t1;
     }
     return t0 <= t1 ? t0 : -1.f;
+}
+
+inline float SafeInverse(float d) {
+    constexpr float TINY = 1e-20f;
+    return 1.f / (std::fabs(d) < TINY ? (d < 0 ? -TINY : TINY) : d);
 }
 
 bool BoxesTouch(const btDbvtVolume& v, const Vec3& mn, const Vec3& mx) {
@@ -47,15 +48,13 @@ void ForEachQueryPart(const PhysicsWorldImpl& m, const btDbvtNode* leaf, int gro
     auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
     if (!(proxy->m_collisionFilterGroup & groups)) return;  // wrong kind, or a body with no solid shape
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!(o->getUserIndex3() & layerMask)) return;
     int slot = o->getUserIndex();
     if (slot >= 0) {
-        const ColliderRec& r = m.colliders[static_cast<size_t>(slot)];
-        if (LayerIn(r.go, layerMask)) f(slot);
+        f(slot);
         return;
     }
-    const BodyRec& b = m.bodies[static_cast<size_t>(o->getUserIndex2())];
-    if (!LayerIn(b.go, layerMask)) return;
-    for (int s : b.solids) f(s);
+    for (int s : m.bodies[static_cast<size_t>(o->getUserIndex2())].solids) f(s);
 }
 
 }  // namespace
@@ -70,7 +69,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     if (!(len > 0)) return false;
     Vec3 d = direction / len;
     float best = std::min(maxDistance, 1e30f);
-    Vec3 inv(1.f / d.x, 1.f / d.y, 1.f / d.z);
+    Vec3 inv(SafeInverse(d.x), SafeInverse(d.y), SafeInverse(d.z));
     int groups = GroupsFor(includeTriggers);
     int bestSlot = -1;
     shapes::RayHit bestHit;

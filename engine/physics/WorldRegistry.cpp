@@ -142,6 +142,7 @@ void PhysicsWorldImpl::Attach(int slot) {
     o->setCollisionShape(r.shape.get());
     o->setUserIndex(slot);
     o->setUserIndex2(r.body);
+    o->setUserIndex3(LayerBit(r.go));
     o->setFriction(r.friction);
     int group;
     if (r.body >= 0) {
@@ -410,6 +411,7 @@ void PhysicsWorldImpl::RebuildBody(int slot) {
                                 : body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body->setUserIndex(-1);
     body->setUserIndex2(slot);
+    body->setUserIndex3(LayerBit(b.go));
 
     // Pose: where the transform is now; a rebuild starts interpolation afresh.
     const Transform& t = b.go->transform();

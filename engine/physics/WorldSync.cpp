@@ -64,6 +64,7 @@ void PhysicsWorldImpl::RefreshCollider(int slot) {
         return;
     }
     if (moved && r.live && r.body < 0) PlaceStatic(slot);
+    if (r.object && r.object->getUserIndex3() != LayerBit(r.go)) r.object->setUserIndex3(LayerBit(r.go));
 }
 
 void PhysicsWorldImpl::PlaceStatic(int slot) {
@@ -105,6 +106,7 @@ void PhysicsWorldImpl::RefreshBody(int slot) {
         RemoveBody(slot);
         return;
     }
+    if (b.body->getUserIndex3() != LayerBit(b.go)) b.body->setUserIndex3(LayerBit(b.go));
     BodySettings s = ReadSettings(*rb);
     if (!(s == b.seen)) {
         b.seen = s;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -103,6 +104,12 @@ bool AssetStore::HasKind(std::type_index kind) {
 }
 
 Asset* AssetStore::Load(std::type_index kind, std::string_view path) {
+    Asset* asset = LoadUntraced(kind, path);
+    if (Trace::Enabled()) Trace::Emit("load", {{"path", std::string(path)}, {"found", asset != nullptr}});
+    return asset;
+}
+
+Asset* AssetStore::LoadUntraced(std::type_index kind, std::string_view path) {
     State& s = S();
     auto key = std::make_pair(kind, std::string(path));
     auto hit = s.cache.find(key);

@@ -55,6 +55,8 @@ public:
     static T* Load(std::string_view path) {
         return static_cast<T*>(Load(std::type_index(typeid(T)), path));
     }
+    // Every call, synchronous or through an AssetRequest, cached or not, is a
+    // `load` event of the trace {"path", "found"}.
     static Asset* Load(std::type_index kind, std::string_view path);
     // What a successful earlier load left in the cache, else nullptr; never loads.
     template <class T>
@@ -71,11 +73,14 @@ public:
 
     // Drops every cached asset (between tests; never while the scene uses them).
     static void ClearCache();
+
+private:
+    static Asset* LoadUntraced(std::type_index kind, std::string_view path);
 };
 
 // An asynchronous load, polled by the caller. It is never done before its first
-// poll; the work happens at that poll, on the main thread. Each resolved request
-// is a `load` event of the trace (path, found).
+// poll; the work happens at that poll, on the main thread (where the store's
+// Load puts it in the trace).
 template <class T>
 class AssetRequest {
 public:
@@ -85,7 +90,6 @@ public:
         if (!polled_) {
             polled_ = true;
             asset_ = AssetStore::Load<T>(path_);
-            Trace::Emit("load", {{"path", path_}, {"found", asset_ != nullptr}});
         }
         return true;
     }

@@ -1,0 +1,18 @@
+#pragma once
+// The game's application shell: builds the engine and its systems from the
+// command line, loads the main scene, runs the window or the headless loop and
+// returns the process exit code (see ExitCode).
+#include "game/app/CommandLine.h"
+
+enum ExitCode : int {
+    EXIT_DONE = 0,          // the script ran to its end, or the player quit
+    EXIT_SCRIPT_ERROR = 1,  // a script line failed; the line is on stderr
+    EXIT_BAD_ARGUMENTS = 2,
+};
+
+// The template the shell instantiates after building the engine.
+inline constexpr const char* MAIN_SCENE = "Scenes/Main";
+// Seed of a headless run without --seed, so that runs repeat.
+inline constexpr uint64_t DEFAULT_HEADLESS_SEED = 1;
+
+int RunApp(const CommandLine& options, const char* argv0);

@@ -1,0 +1,223 @@
+#include "game/app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+#include "game/app/ScreenshotStates.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Parser {
+    std::span<const std::string_view> args;
+    CommandLine& out;
+    std::string& error;
+    size_t i = 0;
+    std::set<std::string, std::less<>> seen;
+    std::optional<std::string_view> inlineValue;  // --name=value
+
+    bool Fail(std::string message) {
+        error = std::move(message);
+        return false;
+    }
+
+    bool Value(std::string_view name, std::string_view& value) {
+        if (inlineValue) {
+            value = *inlineValue;
+        } else {
+            if (i + 1 >= args.size()) return Fail(std::string(name) + " needs a value");
+            value = args[++i];
+        }
+        if (value.empty()) return Fail(std::string(name) + " needs a value, not an empty one");
+        return true;
+    }
+
+    bool ExistingDir(std::string_view name, fs::path& out) {
+        std::string_view v;
+        if (!Value(name, v)) return false;
+        std::error_code ec;
+        if (!fs::is_directory(v, ec))
+            return Fail(std::string(name) + ": " + std::string(v) + " is not a folder");
+        out = v;
+        return true;
+    }
+
+    // A folder that exists or can be made: nothing else may sit under that name.
+    bool DataDir(std::string_view name, fs::path& out) {
+        std::string_view v;
+        if (!Value(name, v)) return false;
+        std::error_code ec;
+        if (fs::exists(v, ec) && !fs::is_directory(v, ec))
+            return Fail(std::string(name) + ": " + std::string(v) + " exists and is not a folder");
+        out = v;
+        return true;
+    }
+
+    bool InputFile(std::string_view name, fs::path& out) {
+        std::string_view v;
+        if (!Value(name, v)) return false;
+        std::error_code ec;
+        if (!fs::is_regular_file(v, ec)) return Fail(std::string(name) + ": no file " + std::string(v));
+        if (!std::ifstream(fs::path(v))) return Fail(std::string(name) + ": cannot read " + std::string(v));
+        out = v;
+        return true;
+    }
+
+    // A file to write: its folder must exist and the name must not be a folder.
+    bool OutputFile(std::string_view name, fs::path& out) {
+        std::string_view v;
+        if (!Value(name, v)) return false;
+        fs::path p(v);
+        std::error_code ec;
+        if (fs::is_directory(p, ec)) return Fail(std::string(name) + ": " + std::string(v) + " is a folder");
+        fs::path parent = p.parent_path();
+        if (!parent.empty() && !fs::is_directory(parent, ec))
+            return Fail(std::string(name) + ": no folder " + parent.string());
+        out = std::move(p);
+        return true;
+    }
+
+    bool Unsigned(std::string_view name, uint64_t& out) {
+        std::string_view v;
+        if (!Value(name, v)) return false;
+        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+        if (ec != std::errc() || ptr != v.data() + v.size())
+            return Fail(std::string(name) + " needs a whole number from 0 to 18446744073709551615, not " +
+                        std::string(v));
+        return true;
+    }
+
+    bool Level(std::string_view name, int& out) {
+        std::string_view v;
+        if (!Value(name, v)) return false;
+        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+        if (ec != std::errc() || ptr != v.data() + v.size() || out < 1 || out > MAX_START_LEVEL)
+            return Fail(std::string(name) + " needs a level from 1 to " + std::to_string(MAX_START_LEVEL) +
+                        ", not " + std::string(v));
+        return true;
+    }
+
+    bool Seconds(std::string_view name, double& out) {
+        std::string_view v;
+        if (!Value(name, v)) return false;
+        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+        if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(out) || out <= 0 ||
+            out > MAX_DT)
+            return Fail(std::string(name) + " needs seconds above 0 and at most 1/3, not " + std::string(v));
+        return true;
+    }
+
+    bool Option(std::string_view name) {
+        if (name == "--help" || name == "-h") {
+            out.help = true;
+            return true;
+        }
+        if (name == "--headless") {
+            out.headless = true;
+            return true;
+        }
+        if (name == "--bench-render") {
+            out.benchRender = true;
+            return true;
+        }
+        if (name == "--data-dir") return DataDir(name, out.dataDir);
+        if (name == "--assets") return ExistingDir(name, out.assetsDir);
+        if (name == "--seed") {
+            uint64_t s;
+            if (!Unsigned(name, s)) return false;
+            out.seed = s;
+            return true;
+        }
+        if (name == "--dt") return Seconds(name, out.dt);
+        if (name == "--script") return InputFile(name, out.scriptFile);
+        if (name == "--trace") return OutputFile(name, out.traceFile);
+        if (name == "--screenshot") return OutputFile(name, out.screenshotFile);
+        if (name == "--record") return OutputFile(name, out.recordFile);
+        if (name == "--start-level") return Level(name, out.startLevel);
+        if (name == "--render") {
+            std::string_view v;
+            if (!Value(name, v)) return false;
+            if (v != "offscreen") return Fail("--render takes offscreen, not " + std::string(v));
+            out.renderOffscreen = true;
+            return true;
+        }
+        if (name == "--state") {
+            std::string_view v;
+            if (!Value(name, v)) return false;
+            if (!FindScreenshotState(v))
+                return Fail("--state: no state " + std::string(v) + " (known: " + ScreenshotStateNames() +
+                            ")");
+            out.state = v;
+            return true;
+        }
+        return Fail("unknown option " + std::string(name));
+    }
+
+    bool Run() {
+        for (i = 0; i < args.size(); ++i) {
+            std::string_view a = args[i];
+            if (a.size() < 2 || a[0] != '-') return Fail("unexpected argument " + std::string(a));
+            std::string_view name = a;
+            inlineValue.reset();
+            if (size_t eq = a.find('='); a.starts_with("--") && eq != std::string_view::npos) {
+                name = a.substr(0, eq);
+                inlineValue = a.substr(eq + 1);
+            }
+            if (!seen.insert(std::string(name)).second) return Fail(std::string(name) + " given twice");
+            bool flag = name == "--help" || name == "-h" || name == "--headless" || name == "--bench-render";
+            if (flag && inlineValue) return Fail(std::string(name) + " takes no value");
+            if (!Option(name)) return false;
+        }
+        return Combinations();
+    }
+
+    bool Combinations() {
+        if (out.help) return true;
+        if (!out.state.empty() && out.screenshotFile.empty()) return Fail("--state needs --screenshot");
+        if (!out.screenshotFile.empty() && !out.scriptFile.empty())
+            return Fail("--screenshot runs its own script; leave out --script");
+        if (!out.recordFile.empty() && out.headless)
+            return Fail("--record needs the window; leave out --headless");
+        if (!out.recordFile.empty() && !out.scriptFile.empty())
+            return Fail("--record records a player, not a script; leave out --script");
+        if (out.headless && out.scriptFile.empty() && out.screenshotFile.empty() && !out.benchRender)
+            return Fail("--headless needs --script FILE (or --screenshot FILE)");
+        if (out.benchRender &&
+            (!out.scriptFile.empty() || !out.screenshotFile.empty() || !out.recordFile.empty()))
+            return Fail("--bench-render runs alone; leave out --script, --screenshot and --record");
+        return true;
+    }
+};
+
+}  // namespace
+
+bool ParseCommandLine(std::span<const std::string_view> args, CommandLine& out, std::string& error) {
+    out = CommandLine{};
+    Parser p{args, out, error, 0, {}, {}};
+    return p.Run();
+}
+
+std::string CommandLineUsage() {
+    return "usage: tiptoe [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]\n"
+           "              [--script FILE] [--trace FILE] [--render offscreen] [--start-level N]\n"
+           "              [--screenshot FILE [--state NAME]] [--record FILE] [--bench-render]\n"
+           "\n"
+           "  --headless          no window, no GPU, no sound card; fixed frame steps, as fast as possible\n"
+           "  --data-dir DIR      where the saved game lives (headless default: memory only)\n"
+           "  --assets DIR        the asset folder (default: beside the executable)\n"
+           "  --seed N            seed of every random draw\n"
+           "  --dt SECONDS        real time per headless frame (default 1/60, at most 1/3)\n"
+           "  --script FILE       run a script (docs/scripting.md); exit 0 at its end, 1 on an error\n"
+           "  --trace FILE        write the event trace (JSON lines)\n"
+           "  --render offscreen  draw headless frames offscreen, so screenshots work\n"
+           "  --start-level N     start as a returning player at level N\n"
+           "  --screenshot FILE   render one frame of --state NAME offscreen to FILE (PNG) and exit\n"
+           "  --record FILE       write what the player does as a script\n"
+           "  --bench-render      measure the renderer on a stage-like frame\n"
+           "\n"
+           "Exit codes: 0 done, 1 script error (the line is on stderr), 2 bad arguments.\n";
+}

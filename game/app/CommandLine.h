@@ -1,0 +1,39 @@
+#pragma once
+// The command line of the game executable (docs/scripting.md):
+//
+//   tiptoe [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]
+//          [--script FILE] [--trace FILE] [--render offscreen] [--start-level N]
+//          [--screenshot FILE [--state NAME]] [--record FILE] [--bench-render]
+//
+// Every value is checked here, before anything starts: a bad one is exit code 2.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct CommandLine {
+    bool headless = false;
+    std::filesystem::path dataDir;    // empty: the default folder (memory only when headless)
+    std::filesystem::path assetsDir;  // empty: beside the executable
+    std::optional<uint64_t> seed;
+    double dt = 1.0 / 60.0;  // real seconds per frame when headless
+    std::filesystem::path scriptFile;
+    std::filesystem::path traceFile;
+    bool renderOffscreen = false;
+    int startLevel = 0;  // 0: start as the saved record says
+    std::filesystem::path screenshotFile;
+    std::string state;  // --state, for --screenshot
+    std::filesystem::path recordFile;
+    bool benchRender = false;
+    bool help = false;
+};
+
+// The longest frame step the engine takes (it clamps longer frames to this).
+inline constexpr double MAX_DT = 1.0 / 3.0;
+inline constexpr int MAX_START_LEVEL = 1000000;
+
+// Reads argv[1..]. False with a one-line reason in `error` on a bad argument.
+bool ParseCommandLine(std::span<const std::string_view> args, CommandLine& out, std::string& error);
+std::string CommandLineUsage();

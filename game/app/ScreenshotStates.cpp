@@ -1,0 +1,44 @@
+#include "game/app/ScreenshotStates.h"
+
+namespace {
+
+std::vector<ScreenshotState>& States() {
+    // Built in: the first frames of the boot, whatever the game's layers add.
+    static std::vector<ScreenshotState> states = {
+        {"boot", "the first frames after start-up", "wait 0.1\n", 0},
+    };
+    return states;
+}
+
+}  // namespace
+
+bool RegisterScreenshotState(ScreenshotState state) {
+    for (auto& s : States()) {
+        if (s.name == state.name) {
+            s = std::move(state);
+            return true;
+        }
+    }
+    States().push_back(std::move(state));
+    return true;
+}
+
+const ScreenshotState* FindScreenshotState(std::string_view name) {
+    for (auto& s : States())
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+std::string ScreenshotStateNames() {
+    std::string names;
+    for (auto& s : States()) {
+        if (!names.empty()) names += ", ";
+        names += s.name;
+    }
+    return names;
+}
+
+const ScreenshotState& DefaultScreenshotState() {
+    if (const ScreenshotState* menu = FindScreenshotState("menu")) return *menu;
+    return *FindScreenshotState("boot");
+}

@@ -1,0 +1,234 @@
+// Runs one e2e script through the game and checks the trace it leaves:
+//
+//   tiptoe_e2e --game build/tiptoe --script tests/e2e/x.script --fixtures tests/e2e/fixtures
+//
+// The script is the test. Besides its commands it holds, in comment lines:
+//   # args: --start-level 5 --assets @FIXTURES@/assets   options for the game (@FIXTURES@ is replaced)
+//   # expect: {"ev":"bgm","clip":"BGM"}    events that must come, in this order (each an excerpt)
+//   # expect-none: {"ev":"log","level":"error"}   events that must not come at all
+//   # exit: 1                              the exit code (default 0)
+//   # stderr: no matching event            a text the game's stderr must hold
+// Each run gets a fresh data folder; the folder is removed when the test passes
+// and kept (its path printed) when it fails.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/script/TraceMatch.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+namespace {
+
+struct Expectation {
+    int line;
+    ordered_json pattern;
+    std::string text;
+};
+
+struct TestSpec {
+    std::vector<std::string> args;
+    std::vector<Expectation> expect, expectNone;
+    int exitCode = 0;
+    std::vector<std::string> stderrParts;
+};
+
+std::string Trim(std::string s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    size_t b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
+}
+
+bool ReadSpec(const fs::path& script, const fs::path& fixtures, TestSpec& spec, std::string& error) {
+    std::ifstream in(script);
+    if (!in) {
+        error = "cannot read " + script.string();
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string t = Trim(line);
+        if (!t.starts_with("#")) continue;
+        t = Trim(t.substr(1));
+        auto directive = [&](const char* name, std::string& value) {
+            size_t n = std::strlen(name);
+            if (t.compare(0, n, name) != 0) return false;
+            value = Trim(t.substr(n));
+            return true;
+        };
+        std::string value;
+        auto pattern = [&](std::vector<Expectation>& into) {
+            ordered_json p = ordered_json::parse(value, nullptr, false);
+            if (p.is_discarded() || !p.is_object()) {
+                error = script.string() + ":" + std::to_string(number) + ": not a JSON object: " + value;
+                return false;
+            }
+            into.push_back({number, std::move(p), value});
+            return true;
+        };
+        if (directive("expect-none:", value)) {
+            if (!pattern(spec.expectNone)) return false;
+        } else if (directive("expect:", value)) {
+            if (!pattern(spec.expect)) return false;
+        } else if (directive("args:", value)) {
+            ReplaceAll(value, "@FIXTURES@", fixtures.string());
+            std::istringstream words(value);
+            for (std::string w; words >> w;) spec.args.push_back(w);
+        } else if (directive("exit:", value)) {
+            spec.exitCode = std::atoi(value.c_str());
+        } else if (directive("stderr:", value)) {
+            spec.stderrParts.push_back(value);
+        }
+    }
+    return true;
+}
+
+int Spawn(const std::vector<std::string>& argv, const fs::path& stderrFile) {
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(const_cast<char*>(a.c_str()));
+    cargs.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    int rc = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        std::fprintf(stderr, "cannot start %s: %s\n", cargs[0], std::strerror(rc));
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (WIFSIGNALED(status)) {
+        std::fprintf(stderr, "the game died of signal %d\n", WTERMSIG(status));
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Checks the trace against the expectations; prints every fault.
+bool CheckTrace(const fs::path& trace, const TestSpec& spec, const std::string& scriptName) {
+    std::ifstream in(trace);
+    std::vector<ordered_json> events;
+    std::string line;
+    int number = 0;
+    bool ok = true;
+    while (std::getline(in, line)) {
+        ++number;
+        ordered_json e = ordered_json::parse(line, nullptr, false);
+        if (e.is_discarded() || !e.is_object()) {
+            std::fprintf(stderr, "trace line %d is not a JSON object: %s\n", number, line.c_str());
+            ok = false;
+            continue;
+        }
+        events.push_back(std::move(e));
+    }
+    size_t next = 0;
+    long lastFrame = -1;
+    for (const auto& e : events) {
+        if (next < spec.expect.size() && engine::JsonContains(e, spec.expect[next].pattern)) {
+            lastFrame = e.value("frame", -1L);
+            ++next;
+        }
+        for (const auto& none : spec.expectNone) {
+            if (engine::JsonContains(e, none.pattern)) {
+                std::fprintf(stderr, "%s:%d: came, but must not: %s\n  event: %s\n", scriptName.c_str(),
+                             none.line, none.text.c_str(), e.dump().c_str());
+                ok = false;
+            }
+        }
+    }
+    if (next < spec.expect.size()) {
+        const auto& miss = spec.expect[next];
+        std::fprintf(stderr, "%s:%d: never came%s: %s\n", scriptName.c_str(), miss.line,
+                     next > 0 ? (" after frame " + std::to_string(lastFrame)).c_str() : "",
+                     miss.text.c_str());
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path game, script, fixtures;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--game")
+            game = argv[i + 1];
+        else if (a == "--script")
+            script = argv[i + 1];
+        else if (a == "--fixtures")
+            fixtures = argv[i + 1];
+    }
+    if (game.empty() || script.empty()) {
+        std::fprintf(stderr, "usage: tiptoe_e2e --game TIPTOE --script FILE [--fixtures DIR]\n");
+        return 2;
+    }
+    TestSpec spec;
+    std::string error;
+    if (!ReadSpec(script, fixtures, spec, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::string tmpl = (fs::temp_directory_path() / "tiptoe-e2e-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    fs::path work = tmpl;
+    fs::path trace = work / "trace.jsonl", errors = work / "stderr.txt";
+    std::vector<std::string> cmd = {game.string(), "--headless",    "--data-dir", (work / "data").string(),
+                                    "--script",    script.string(), "--trace",    trace.string()};
+    cmd.insert(cmd.end(), spec.args.begin(), spec.args.end());
+
+    int code = Spawn(cmd, errors);
+    std::string err = ReadAll(errors);
+    bool ok = code == spec.exitCode;
+    if (!ok) std::fprintf(stderr, "the game exited with %d, not %d\n", code, spec.exitCode);
+    for (const auto& part : spec.stderrParts) {
+        if (err.find(part) == std::string::npos) {
+            std::fprintf(stderr, "stderr lacks: %s\n", part.c_str());
+            ok = false;
+        }
+    }
+    if (!spec.expect.empty() || !spec.expectNone.empty() || fs::exists(trace))
+        ok = CheckTrace(trace, spec, script.filename().string()) && ok;
+    if (!ok) {
+        std::fprintf(stderr, "--- the game's stderr:\n%s--- kept: %s\n", err.c_str(), work.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/app/CommandLine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::string script, notDir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("cli_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        script = (dir / "a.script").string();
+        std::ofstream(script) << "wait 1\n";
+        notDir = script;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    bool Parse(std::vector<std::string> args, CommandLine& out, std::string& error) {
+        std::vector<std::string_view> views(args.begin(), args.end());
+        return ParseCommandLine(views, out, error);
+    }
+};
+
+}  // namespace
+
+TEST_F(CommandLineTest, EveryOptionIsRead) {
+    CommandLine o;
+    std::string error;
+    std::string d = dir.string();
+    ASSERT_TRUE(Parse({"--headless", "--data-dir", d + "/fresh", "--assets", d, "--seed=18446744073709551615",
+                       "--dt", "0.02", "--script", script, "--trace", d + "/t.jsonl", "--render", "offscreen",
+                       "--start-level", "26"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, d + "/fresh");
+    EXPECT_EQ(o.assetsDir, d);
+    EXPECT_EQ(o.seed, UINT64_MAX);
+    EXPECT_DOUBLE_EQ(o.dt, 0.02);
+    EXPECT_EQ(o.scriptFile, script);
+    EXPECT_TRUE(o.renderOffscreen);
+    EXPECT_EQ(o.startLevel, 26);
+
+    ASSERT_TRUE(Parse({"--screenshot", d + "/shot.png", "--state", "boot"}, o, error)) << error;
+    EXPECT_EQ(o.state, "boot");
+    EXPECT_FALSE(o.headless);
+    EXPECT_DOUBLE_EQ(o.dt, 1.0 / 60.0);
+    ASSERT_TRUE(Parse({"--record", "session.script"}, o, error)) << error;  // the working folder
+    ASSERT_TRUE(Parse({}, o, error));
+    EXPECT_FALSE(Parse({"--help", "--bogus"}, o, error));
+}
+
+TEST_F(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
+    std::string d = dir.string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--fast"}, "unknown option --fast"},
+        {{"level5"}, "unexpected argument level5"},
+        {{"--headless"}, "--headless needs --script"},
+        {{"--headless", "--script"}, "--script needs a value"},
+        {{"--script="}, "needs a value, not an empty one"},
+        {{"--script", d + "/missing.script"}, "no file"},
+        {{"--script", d}, "no file"},
+        {{"--assets", d + "/missing"}, "is not a folder"},
+        {{"--data-dir", notDir}, "exists and is not a folder"},
+        {{"--trace", d}, "is a folder"},
+        {{"--trace", d + "/no/such/dir/t.jsonl"}, "no folder"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "12x"}, "--seed needs a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+        {{"--dt", "0"}, "--dt needs seconds above 0"},
+        {{"--dt", "-0.1"}, "--dt needs seconds"},
+        {{"--dt", "0.5"}, "at most 1/3"},
+        {{"--dt", "inf"}, "--dt needs seconds"},
+        {{"--dt", "nan"}, "--dt needs seconds"},
+        {{"--render", "gpu"}, "--render takes offscreen"},
+        {{"--start-level", "0"}, "--start-level needs a level"},
+        {{"--start-level", "1.5"}, "--start-level needs a level"},
+        {{"--start-level", "99999999999"}, "--start-level needs a level"},
+        {{"--state", "menu-nope"}, "no state menu-nope"},
+        {{"--state", "boot"}, "--state needs --screenshot"},
+        {{"--screenshot", d + "/s.png", "--script", script}, "leave out --script"},
+        {{"--headless", "--script", script, "--record", d + "/r.script"}, "--record needs the window"},
+        {{"--seed", "1", "--seed", "2"}, "--seed given twice"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--bench-render", "--script", script}, "--bench-render runs alone"},
+    };
+    for (const auto& c : cases) {
+        CommandLine o;
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, o, error)) << c.args[0];
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.args[0] << " -> " << error;
+    }
+}

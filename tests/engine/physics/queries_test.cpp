@@ -25,6 +25,12 @@ TEST_F(Queries, RaysAreBlockedOnlyByMaskedLayersAndReportTheClosestHit) {
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, 3.4f, Physics::LayerMask(WALLS), hit));
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, 10, Physics::LayerMask(PLAYER), hit));
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {-1, 0, 0}, 10, Physics::ALL_LAYERS, hit));
+    // A layer changed by code counts from the next step.
+    GameObject* wall = scene().Find("Wall");
+    wall->layer = PLAYER;
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, 10, Physics::LayerMask(WALLS), hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "Far");
     // Degenerate input finds nothing.
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 0}, 10, Physics::ALL_LAYERS, hit));
     EXPECT_FALSE(Physics::Raycast({std::nanf(""), 1, 0}, {1, 0, 0}, 10, Physics::ALL_LAYERS, hit));

@@ -111,7 +111,8 @@ struct HideOnEnter : Component {
 TEST_F(Triggers, ObjectsSwitchedOffOrDestroyedByAHandlerGetNoStrayEvents) {
     for (bool destroy : {false, true}) {
         bodyEvents.clear();
-        GameObject* coin = Box(destroy ? "Gem" : "Coin", {0, 0.5f, 0}, Vec3(1), true);
+        const std::string name = destroy ? "Gem" : "Coin";
+        GameObject* coin = Box(name, {0, 0.5f, 0}, Vec3(1), true);
         coin->AddComponent<HideOnEnter>()->destroy = destroy;
         if (!walker) MakeWalker(-3);
         WalkTo(-3);
@@ -120,7 +121,7 @@ TEST_F(Triggers, ObjectsSwitchedOffOrDestroyedByAHandlerGetNoStrayEvents) {
         Step();
         WalkTo(-3);
         Step(3);
-        EXPECT_EQ(bodyEvents, (std::vector<std::string>{std::string("enter ") + coin->name})) << destroy;
+        EXPECT_EQ(bodyEvents, (std::vector<std::string>{"enter " + name})) << destroy;
     }
     EXPECT_EQ(world->colliderCount(), 1);  // only the walker is left
 }

@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Shapes.h"
 #include "engine/time/Engine.h"
 
 using namespace engine;
@@ -247,5 +248,83 @@ void BM_SphereOverlapBullet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SphereOverlapBullet);
+
+}  // namespace
+
+namespace {
+
+// One trigger pair's exact test, as the bookkeeping does it after each step: the
+// player's capsule against a turned box zone, at poses where about half touch.
+struct PairPoses {
+    std::vector<shapes::WorldShape> capsules, boxes;
+    std::vector<btTransform> capsulePoses, boxPoses;
+    PairPoses() {
+        uint32_t seed = 99;
+        auto rand = [&seed](float lo, float hi) {
+            seed = seed * 1664525u + 1013904223u;
+            return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int i = 0; i < 64; ++i) {
+            shapes::WorldShape c;
+            c.kind = shapes::Kind::CAPSULE;
+            c.center = {rand(-1.6f, 1.6f), 0.9f, rand(-1.6f, 1.6f)};
+            c.radius = 0.4f;
+            c.halfSegment = 0.5f;
+            shapes::WorldShape b;
+            Quat q = math::Euler(0, rand(0, 90), 0);
+            b.center = {0, 0.5f, 0};
+            b.halfExtents = {0.75f, 0.5f, 0.75f};
+            b.axes = glm::mat3_cast(q);
+            capsules.push_back(c);
+            boxes.push_back(b);
+            capsulePoses.emplace_back(btQuaternion::getIdentity(), ToBt(c.center));
+            boxPoses.emplace_back(ToBt(q), ToBt(b.center));
+        }
+    }
+};
+
+void BM_TriggerPairTest(benchmark::State& state) {
+    PairPoses p;
+    size_t i = 0, touching = 0;
+    for (auto _ : state) {
+        touching += shapes::Overlap(p.capsules[i], p.boxes[i]);
+        i = (i + 1) & 63;
+    }
+    state.counters["touching%"] = 100.0 * double(touching) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TriggerPairTest);
+
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= 0) touching = true;
+        return 0;
+    }
+};
+
+// Bullet's contactPairTest on the same pairs.
+void BM_TriggerPairTestBullet(benchmark::State& state) {
+    Stage& s = TheStage();
+    PairPoses p;
+    btCapsuleShape capsule(0.4f, 1.0f);
+    btBoxShape box(btVector3(0.75f, 0.5f, 0.75f));
+    btCollisionObject a, b;
+    a.setCollisionShape(&capsule);
+    b.setCollisionShape(&box);
+    size_t i = 0, touching = 0;
+    for (auto _ : state) {
+        a.setWorldTransform(p.capsulePoses[i]);
+        b.setWorldTransform(p.boxPoses[i]);
+        TouchCallback cb;
+        s.world->impl().world->contactPairTest(&a, &b, cb);
+        touching += cb.touching;
+        i = (i + 1) & 63;
+    }
+    state.counters["touching%"] = 100.0 * double(touching) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TriggerPairTestBullet);
 
 }  // namespace

@@ -1,10 +1,11 @@
-// The exact narrow phase behind queries and triggers, against brute force.
+// The exact narrow phase behind queries and triggers, against brute force and Bullet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Shapes.h"
 
 namespace {
@@ -151,6 +152,54 @@ TEST(Shapes, RaysHitTheFirstSurfaceAndNeverFromInside) {
         EXPECT_NEAR(h.distance, c.distance, 1e-4f) << c.what;
         EXPECT_NEAR(glm::length(h.normal - c.normal), 0.f, 1e-3f) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct Touch : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= 0) touching = true;
+        return 0;
+    }
+};
+
+// Bullet's own contact test as an independent witness, away from the edge cases
+// where its rounded box corners (the collision margin) differ from a true box.
+TEST(Shapes, CapsuleAndBallAgainstBoxAgreeWithBullet) {
+    engine::PhysicsWorld world;
+    Random::Seed(11);
+    auto r = [](float lo, float hi) { return Random::Range(lo, hi); };
+    int compared = 0, touching = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        Vec3 half(r(0.2f, 1.5f), r(0.2f, 1.5f), r(0.2f, 1.5f));
+        Quat qb = math::Euler(r(0, 360), r(0, 360), r(0, 360));
+        Quat qc = math::Euler(r(0, 360), r(0, 360), r(0, 360));
+        Vec3 c(r(-2.5f, 2.5f), r(-2.5f, 2.5f), r(-2.5f, 2.5f));
+        float radius = r(0.1f, 0.8f), halfSegment = trial % 3 == 0 ? 0.f : r(0.1f, 1.f);
+        WorldShape box = Box(Vec3(0), half, qb);
+        WorldShape other = halfSegment > 0 ? Pill(c, radius, halfSegment, qc) : Ball(c, radius);
+        float dist = std::sqrt(SegmentBoxDistSq(other.SegmentA(), other.SegmentB(), box)) - radius;
+        if (std::fabs(dist) < 0.05f) continue;
+        btBoxShape bbox(ToBt(half));
+        btCapsuleShape bpill(radius, 2 * halfSegment);
+        btSphereShape bball(radius);
+        btCollisionObject a, b;
+        a.setCollisionShape(&bbox);
+        a.setWorldTransform(btTransform(ToBt(qb), btVector3(0, 0, 0)));
+        b.setCollisionShape(halfSegment > 0 ? static_cast<btCollisionShape*>(&bpill) : &bball);
+        b.setWorldTransform(btTransform(ToBt(qc), ToBt(c)));
+        Touch cb;
+        world.impl().world->contactPairTest(&a, &b, cb);
+        EXPECT_EQ(Overlap(box, other), cb.touching) << trial << " distance " << dist;
+        ++compared;
+        touching += cb.touching;
+    }
+    EXPECT_GT(compared, 400);
+    EXPECT_GT(touching, 50);
 }
 
 }  // namespace

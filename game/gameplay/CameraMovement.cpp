@@ -1,0 +1,5 @@
+#include "game/gameplay/CameraMovement.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(CameraMovement, r) {}

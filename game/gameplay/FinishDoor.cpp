@@ -1,0 +1,5 @@
+#include "game/gameplay/FinishDoor.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(FinishDoor, r) {}

@@ -1,0 +1,5 @@
+#include "game/ui/UIPause.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(UIPause, r) {}

@@ -1,0 +1,5 @@
+#include "game/ui/UISettings.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(UISettings, r) {}

@@ -1,0 +1,41 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/UI.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(CanvasGroup, r) {
+    r.Property("alpha", &CanvasGroup::SetAlpha)
+        .Property("interactable", &CanvasGroup::SetInteractable)
+        .Property("blocksRaycasts", &CanvasGroup::SetBlocksRaycasts)
+        .Property("ignoreParentGroups", &CanvasGroup::SetIgnoreParentGroups);
+}
+
+void CanvasGroup::SetAlpha(float a) {
+    a = a < 0 ? 0 : (a > 1 ? 1 : a);
+    if (!(a == a)) a = 1;
+    if (a == alpha_) return;
+    alpha_ = a;
+    UI::MarkChanged();
+}
+void CanvasGroup::SetInteractable(bool on) {
+    interactable_ = on;
+    UI::MarkChanged();
+}
+void CanvasGroup::SetBlocksRaycasts(bool on) {
+    blocksRaycasts_ = on;
+    UI::MarkChanged();
+}
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+    ignoreParentGroups_ = on;
+    UI::MarkChanged();
+}
+void CanvasGroup::OnEnable() {
+    UI::MarkChanged();
+}
+void CanvasGroup::OnDisable() {
+    UI::MarkChanged();
+}
+
+}  // namespace engine

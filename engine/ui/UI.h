@@ -1,0 +1,70 @@
+#pragma once
+// The UI toolkit's entry points: the window it draws into, the overlay it hands
+// the renderer, pointer input and its injection, and coordinate conversion.
+//
+// Per frame: a frame-start hook (installed while a canvas exists) lays the canvases
+// out if anything changed and routes the pointer events queued since the last
+// frame, so button, toggle and slider handlers run on the main thread inside the
+// frame, before Update. The renderer calls Overlay() when it draws; it rebuilds
+// geometry only when something changed since the last call.
+#include <cstdint>
+
+#include "engine/math/Math.h"
+#include "engine/render/Overlay.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+
+class UI {
+public:
+    // Window size in pixels (the headless default is 1080 x 1920) and the safe area
+    // the platform reports, in window pixels (origin top left). A safe area of zero
+    // size means the whole window.
+    static void SetScreenSize(int width, int height);
+    static void SetSafeArea(const UIRect& windowPixels);
+    static Vec2 screenSize();
+    static UIRect safeAreaPixels();
+
+    // Anything that changes layout or geometry calls this (component setters do).
+    static void MarkChanged() { ++epoch_; }
+    static uint64_t epoch() { return epoch_; }
+
+    // The overlay for the renderer: every canvas' geometry in drawing order.
+    static const OverlayList& Overlay();
+    // Lays the canvases out now (positions read in the same frame as a change).
+    static void ForceLayout();
+
+    // Pointer input. The platform layer submits raw events in window pixels; the
+    // script runner and tests inject in canvas units. Events queue up and are routed
+    // in order at the start of the next frame (or by ProcessEvents).
+    static void SubmitPointer(const PointerInput& e);
+    static void PointerDown(int64_t id, const Vec2& canvasPoint);
+    static void PointerMove(int64_t id, const Vec2& canvasPoint);
+    static void PointerUp(int64_t id, const Vec2& canvasPoint);
+    // A press and release at one point, as one tap of a finger of its own.
+    static void TapAt(float canvasX, float canvasY);
+    // Routes what is queued now (the frame-start hook calls this).
+    static void ProcessEvents();
+    // The topmost raycast target's object at a canvas point, or nullptr.
+    static GameObject* Raycast(const Vec2& canvasPoint);
+    // Pointer ids currently held down (routing state), for tests and tools.
+    static int pressedPointerCount();
+
+    // Conversions use the lowest-ordered canvas (the game has one).
+    static Canvas* mainCanvas();
+    static Vec2 CanvasToWindow(const Vec2& canvasPoint);
+    static Vec2 WindowToCanvas(const Vec2& windowPoint);
+
+    // Used by Canvas.
+    static void Register(Canvas* c);
+    static void Unregister(Canvas* c);
+
+private:
+    static inline uint64_t epoch_ = 1;
+};
+
+}  // namespace engine

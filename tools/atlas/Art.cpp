@@ -1,0 +1,321 @@
+#include "tools/atlas/Art.h"
+
+#include <functional>
+
+namespace atlas {
+
+namespace {
+
+const vec4 WHITE{1, 1, 1, 1};
+const vec4 LIP{0.78f, 0.78f, 0.78f, 1};  // the darker bottom edge of buttons (tinted with them)
+const vec4 GOLD{1.0f, 0.80f, 0.16f, 1};
+const vec4 GOLD_DARK{0.90f, 0.58f, 0.05f, 1};
+const vec4 GOLD_LIGHT{1.0f, 0.92f, 0.55f, 1};
+
+vec4 Alpha(vec4 c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
+
+// Icons are described on a 100 x 100 grid, y down, and drawn at `size` pixels.
+struct Grid {
+    float s;
+    vec2 P(float x, float y) const { return vec2(x, y) * s; }
+    float L(float v) const { return v * s; }
+};
+
+using Draw = std::function<void(Raster&, const Grid&)>;
+
+SpriteArt Icon(const std::string& name, int size, const Draw& draw) {
+    SpriteArt a{name, Raster(size, size)};
+    draw(a.image, Grid{size / 100.f});
+    return a;
+}
+
+SpriteArt Sliced(const std::string& name, int w, int h, float l, float b, float r, float t,
+                 const std::function<void(Raster&)>& draw) {
+    SpriteArt a{name, Raster(w, h), {l, b, r, t}};
+    draw(a.image);
+    return a;
+}
+
+void Key(Raster& r, const Grid& g, vec4 fill, vec4 shade) {
+    auto key = [&](vec2 p) {
+        float head = Subtract(Circle(p, g.P(30, 50), g.L(22)), Circle(p, g.P(30, 50), g.L(9)));
+        float shaft = Rect(p, g.P(46, 44), g.P(92, 56), g.L(3));
+        float t1 = Rect(p, g.P(70, 52), g.P(79, 72), g.L(2));
+        float t2 = Rect(p, g.P(83, 52), g.P(92, 66), g.L(2));
+        return Union(Union(head, shaft), Union(t1, t2));
+    };
+    r.Fill(key, shade);
+    // The face, a little inset, so the key keeps a darker rim.
+    r.Fill([&](vec2 p) { return key(p) + g.L(3.5f); }, fill);
+}
+
+std::vector<vec2> Scaled(const Grid& g, std::initializer_list<vec2> pts) {
+    std::vector<vec2> v;
+    for (vec2 p : pts) v.push_back(p * g.s);
+    return v;
+}
+
+}  // namespace
+
+std::vector<SpriteArt> DrawAll() {
+    std::vector<SpriteArt> all;
+
+    // Panels, buttons and frames: white, nine-sliced, tinted by the templates.
+    all.push_back(Sliced("panel", 96, 96, 44, 44, 44, 44, [](Raster& r) {
+        r.Fill([](vec2 p) { return Rect(p, {2, 2}, {94, 94}, 40); }, WHITE);
+    }));
+    all.push_back(Sliced("button", 96, 112, 44, 56, 44, 44, [](Raster& r) {
+        r.Fill([](vec2 p) { return Rect(p, {2, 14}, {94, 110}, 40); }, LIP);
+        r.Fill([](vec2 p) { return Rect(p, {2, 2}, {94, 98}, 40); }, WHITE);
+    }));
+    all.push_back(Sliced("card_frame", 96, 96, 40, 40, 40, 40, [](Raster& r) {
+        r.Fill(
+            [](vec2 p) {
+                return Subtract(Rect(p, {2, 2}, {94, 94}, 28), Rect(p, {12, 12}, {84, 84}, 20));
+            },
+            WHITE);
+    }));
+    all.push_back(Sliced("pill", 64, 64, 31, 31, 31, 31, [](Raster& r) {
+        r.Fill([](vec2 p) { return Rect(p, {1, 1}, {63, 63}, 31); }, WHITE);
+    }));
+    all.push_back(
+        Sliced("white", 8, 8, 0, 0, 0, 0, [](Raster& r) { r.Fill([](vec2) { return -10.f; }, WHITE); }));
+    all.push_back(Icon("circle", 128, [](Raster& r, const Grid& g) {
+        r.Fill([&](vec2 p) { return Circle(p, g.P(50, 50), g.L(48)); }, WHITE);
+    }));
+    all.push_back(Icon("button_round", 128, [](Raster& r, const Grid& g) {
+        r.Fill([&](vec2 p) { return Circle(p, g.P(50, 54), g.L(45)); }, LIP);
+        r.Fill([&](vec2 p) { return Circle(p, g.P(50, 47), g.L(45)); }, WHITE);
+    }));
+    all.push_back(Icon("knob", 96, [](Raster& r, const Grid& g) {
+        r.Fill([&](vec2 p) { return Circle(p, g.P(50, 53), g.L(44)); }, vec4(0, 0, 0, 0.18f));
+        r.Fill([&](vec2 p) { return Circle(p, g.P(50, 48), g.L(44)); }, WHITE);
+    }));
+
+    // Coins and keys keep their own colours.
+    all.push_back(Icon("coin", 128, [](Raster& r, const Grid& g) {
+        vec2 c = g.P(50, 50);
+        r.Fill([&](vec2 p) { return Circle(p, c, g.L(47)); }, GOLD_DARK);
+        r.Fill([&](vec2 p) { return Circle(p, c, g.L(39)); }, GOLD);
+        r.Fill([&](vec2 p) { return Arc(p, c, g.L(31), 0, 360, g.L(3)); }, Alpha(GOLD_DARK, 0.55f));
+        auto star = StarPoints(c, g.L(19), g.L(8.5f));
+        r.Fill([&](vec2 p) { return Polygon(p, star) - g.L(1.5f); }, GOLD_DARK);
+        r.Fill([&](vec2 p) { return Arc(p, c, g.L(39) - g.L(5), 200, 250, g.L(4)); },
+               Alpha(GOLD_LIGHT, 0.9f));
+    }));
+    all.push_back(Icon("key", 128, [](Raster& r, const Grid& g) { Key(r, g, GOLD, GOLD_DARK); }));
+    all.push_back(Icon("key_empty", 128, [](Raster& r, const Grid& g) {
+        Key(r, g, Alpha(WHITE, 0.35f), Alpha(WHITE, 0.55f));
+    }));
+
+    // White icons, tinted where they are used.
+    all.push_back(Icon("gear", 128, [](Raster& r, const Grid& g) {
+        vec2 c = g.P(50, 50);
+        r.Fill(
+            [&](vec2 p) {
+                float d = Circle(p, c, g.L(31));
+                for (int i = 0; i < 8; ++i) {
+                    float a = i * 3.14159265f / 4;
+                    vec2 dir(std::cos(a), std::sin(a));
+                    d = Union(d, Segment(p, c + dir * g.L(30), c + dir * g.L(40), g.L(7.5f)));
+                }
+                return Subtract(d, Circle(p, c, g.L(13)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("cart", 128, [](Raster& r, const Grid& g) {
+        auto basket = Scaled(g, {{22, 28}, {90, 28}, {80, 62}, {30, 62}});
+        r.Fill(
+            [&](vec2 p) {
+                float d = Polygon(p, basket) - g.L(3);
+                d = Union(d, Segment(p, g.P(6, 16), g.P(17, 16), g.L(4.5f)));
+                d = Union(d, Segment(p, g.P(17, 16), g.P(30, 68), g.L(4.5f)));
+                d = Union(d, Segment(p, g.P(30, 70), g.P(82, 70), g.L(4.5f)));
+                d = Union(d, Circle(p, g.P(36, 84), g.L(8)));
+                return Union(d, Circle(p, g.P(74, 84), g.L(8)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("pause", 128, [](Raster& r, const Grid& g) {
+        r.Fill(
+            [&](vec2 p) {
+                return Union(Rect(p, g.P(24, 18), g.P(42, 82), g.L(6)),
+                             Rect(p, g.P(58, 18), g.P(76, 82), g.L(6)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("play", 128, [](Raster& r, const Grid& g) {
+        auto tri = Scaled(g, {{32, 22}, {32, 78}, {78, 50}});
+        r.Fill([&](vec2 p) { return Polygon(p, tri) - g.L(6); }, WHITE);
+    }));
+    all.push_back(Icon("home", 128, [](Raster& r, const Grid& g) {
+        auto roof = Scaled(g, {{50, 14}, {88, 48}, {12, 48}});
+        r.Fill(
+            [&](vec2 p) {
+                float d = Union(Polygon(p, roof) - g.L(4), Rect(p, g.P(22, 40), g.P(78, 86), g.L(5)));
+                return Subtract(d, Rect(p, g.P(42, 60), g.P(58, 90), g.L(3)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("retry", 128, [](Raster& r, const Grid& g) {
+        vec2 c = g.P(50, 52);
+        // An open ring turning clockwise, its arrowhead at the top.
+        auto head = Scaled(g, {{46, 4}, {66, 20}, {46, 36}});
+        r.Fill(
+            [&](vec2 p) { return Union(Arc(p, c, g.L(31), -60, 230, g.L(12)), Polygon(p, head) - g.L(2)); },
+            WHITE);
+    }));
+    all.push_back(Icon("arrow_right", 128, [](Raster& r, const Grid& g) {
+        r.Fill(
+            [&](vec2 p) {
+                return Union(Segment(p, g.P(36, 18), g.P(68, 50), g.L(9)),
+                             Segment(p, g.P(68, 50), g.P(36, 82), g.L(9)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("arrow_left", 128, [](Raster& r, const Grid& g) {
+        r.Fill(
+            [&](vec2 p) {
+                return Union(Segment(p, g.P(64, 18), g.P(32, 50), g.L(9)),
+                             Segment(p, g.P(32, 50), g.P(64, 82), g.L(9)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("arrow_up", 128, [](Raster& r, const Grid& g) {
+        r.Fill(
+            [&](vec2 p) {
+                return Union(Segment(p, g.P(18, 64), g.P(50, 32), g.L(9)),
+                             Segment(p, g.P(50, 32), g.P(82, 64), g.L(9)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("arrow_down", 128, [](Raster& r, const Grid& g) {
+        r.Fill(
+            [&](vec2 p) {
+                return Union(Segment(p, g.P(18, 36), g.P(50, 68), g.L(9)),
+                             Segment(p, g.P(50, 68), g.P(82, 36), g.L(9)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("check", 128, [](Raster& r, const Grid& g) {
+        r.Fill(
+            [&](vec2 p) {
+                return Union(Segment(p, g.P(18, 52), g.P(40, 74), g.L(9)),
+                             Segment(p, g.P(40, 74), g.P(82, 28), g.L(9)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("close", 128, [](Raster& r, const Grid& g) {
+        r.Fill(
+            [&](vec2 p) {
+                return Union(Segment(p, g.P(22, 22), g.P(78, 78), g.L(9)),
+                             Segment(p, g.P(78, 22), g.P(22, 78), g.L(9)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("lock", 128, [](Raster& r, const Grid& g) {
+        r.Fill(
+            [&](vec2 p) {
+                float shackle = Union(Arc(p, g.P(50, 42), g.L(20), 180, 360, g.L(10)),
+                                      Union(Segment(p, g.P(30, 42), g.P(30, 52), g.L(5)),
+                                            Segment(p, g.P(70, 42), g.P(70, 52), g.L(5))));
+                float body = Rect(p, g.P(18, 46), g.P(82, 92), g.L(10));
+                float hole = Union(Circle(p, g.P(50, 64), g.L(7)), Rect(p, g.P(47, 64), g.P(53, 80), g.L(2)));
+                return Subtract(Union(shackle, body), hole);
+            },
+            WHITE);
+    }));
+    auto speakerBody = [](const Grid& g) {
+        return Scaled(g, {{10, 38}, {28, 38}, {52, 16}, {52, 84}, {28, 62}, {10, 62}});
+    };
+    all.push_back(Icon("speaker", 128, [&](Raster& r, const Grid& g) {
+        auto body = speakerBody(g);
+        r.Fill(
+            [&](vec2 p) {
+                float d = Polygon(p, body) - g.L(3);
+                d = Union(d, Arc(p, g.P(52, 50), g.L(17), -50, 50, g.L(7)));
+                return Union(d, Arc(p, g.P(52, 50), g.L(32), -50, 50, g.L(7)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("speaker_off", 128, [&](Raster& r, const Grid& g) {
+        auto body = speakerBody(g);
+        r.Fill(
+            [&](vec2 p) {
+                float d = Polygon(p, body) - g.L(3);
+                d = Union(d, Segment(p, g.P(64, 36), g.P(90, 64), g.L(5.5f)));
+                return Union(d, Segment(p, g.P(90, 36), g.P(64, 64), g.L(5.5f)));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("note", 128, [](Raster& r, const Grid& g) {
+        auto beam = Scaled(g, {{38, 18}, {84, 8}, {84, 22}, {38, 32}});
+        r.Fill(
+            [&](vec2 p) {
+                float d = Union(Circle(p, g.P(28, 76), g.L(12)), Circle(p, g.P(74, 68), g.L(12)));
+                d = Union(d, Rect(p, g.P(35, 20), g.P(41, 76)));
+                d = Union(d, Rect(p, g.P(81, 12), g.P(87, 68)));
+                return Union(d, Polygon(p, beam));
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("vibration", 128, [](Raster& r, const Grid& g) {
+        r.Fill(
+            [&](vec2 p) {
+                float phone = Subtract(Rect(p, g.P(34, 12), g.P(66, 88), g.L(8)),
+                                       Rect(p, g.P(40, 22), g.P(60, 72), g.L(2)));
+                phone = Union(phone, Circle(p, g.P(50, 80), g.L(3.5f)));
+                float waves = 1e9f;
+                for (float side : {-1.f, 1.f}) {
+                    float x0 = 50 + side * 28, x1 = 50 + side * 36;
+                    waves = Union(waves, Segment(p, g.P(x0, 30), g.P(x1, 40), g.L(3.2f)));
+                    waves = Union(waves, Segment(p, g.P(x1, 40), g.P(x0, 50), g.L(3.2f)));
+                    waves = Union(waves, Segment(p, g.P(x0, 50), g.P(x1, 60), g.L(3.2f)));
+                    waves = Union(waves, Segment(p, g.P(x1, 60), g.P(x0, 70), g.L(3.2f)));
+                }
+                return Union(phone, waves);
+            },
+            WHITE);
+    }));
+    all.push_back(Icon("star", 128, [](Raster& r, const Grid& g) {
+        auto star = StarPoints(g.P(50, 53), g.L(44), g.L(20));
+        r.Fill([&](vec2 p) { return Polygon(p, star) - g.L(2); }, WHITE);
+    }));
+    all.push_back(Icon("cone", 128, [](Raster& r, const Grid& g) {
+        // A guard's vision cone seen from above: a wedge opening upwards from an eye.
+        std::vector<vec2> wedge{g.P(50, 86)};
+        for (int i = 0; i <= 12; ++i) {
+            float a = (-90.f - 32.f + 64.f * i / 12.f) * 3.14159265f / 180.f;
+            wedge.push_back(g.P(50, 86) + g.L(76) * vec2(std::cos(a), std::sin(a)));
+        }
+        r.Fill([&](vec2 p) { return Polygon(p, wedge) - g.L(2); }, Alpha(WHITE, 0.75f));
+        r.Fill([&](vec2 p) { return Circle(p, g.P(50, 84), g.L(10)); }, WHITE);
+    }));
+    all.push_back(Icon("trap", 128, [](Raster& r, const Grid& g) {
+        r.Fill(
+            [&](vec2 p) {
+                float d = Rect(p, g.P(8, 74), g.P(92, 90), g.L(4));
+                for (int i = 0; i < 4; ++i) {
+                    float x = 20 + i * 20.f;
+                    auto spike = Scaled(g, {{x - 9, 76}, {x, 24}, {x + 9, 76}});
+                    d = Union(d, Polygon(p, spike) - g.L(1.5f));
+                }
+                return d;
+            },
+            WHITE);
+    }));
+
+    // The virtual joystick, drawn faintly by its component.
+    all.push_back(Icon("joystick_base", 256, [](Raster& r, const Grid& g) {
+        r.Fill([&](vec2 p) { return Circle(p, g.P(50, 50), g.L(48)); }, Alpha(WHITE, 0.22f));
+        r.Fill([&](vec2 p) { return Arc(p, g.P(50, 50), g.L(46.5f), 0, 360, g.L(3)); }, Alpha(WHITE, 0.7f));
+    }));
+    all.push_back(Icon("joystick_knob", 128, [](Raster& r, const Grid& g) {
+        r.Fill([&](vec2 p) { return Circle(p, g.P(50, 50), g.L(47)); }, Alpha(WHITE, 0.85f));
+    }));
+    return all;
+}
+
+}  // namespace atlas

@@ -1,0 +1,124 @@
+// Draws the game's UI sprites, packs them into one atlas and writes, into the
+// folder given as the only argument:
+//   UI.png            the atlas (straight alpha)
+//   UI.json           the sprite table: pixel rectangles and nine-slice borders
+//   TextSprites.json  the sprites texts show inline with <sprite=N>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <stb/stb_image_write.h>
+#include <nlohmann/json.hpp>
+
+#include "tools/atlas/Art.h"
+
+namespace {
+
+constexpr int ATLAS_WIDTH = 1024;
+constexpr int PAD = 2;  // empty pixels between sprites; the edge pixels are repeated into it
+
+struct Placed {
+    const atlas::SpriteArt* art;
+    int x, y;
+};
+
+// Shelf packing, tallest first: simple, deterministic and tight enough for icons.
+int Pack(const std::vector<atlas::SpriteArt>& arts, std::vector<Placed>& out) {
+    std::vector<const atlas::SpriteArt*> order;
+    for (auto& a : arts) order.push_back(&a);
+    std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->image.h > b->image.h; });
+    int x = PAD, y = PAD, rowH = 0;
+    for (auto* a : order) {
+        if (x + a->image.w + PAD > ATLAS_WIDTH) {
+            x = PAD;
+            y += rowH + PAD;
+            rowH = 0;
+        }
+        out.push_back({a, x, y});
+        x += a->image.w + PAD;
+        rowH = std::max(rowH, a->image.h);
+    }
+    int h = y + rowH + PAD, pow2 = 64;
+    while (pow2 < h) pow2 *= 2;
+    return pow2;
+}
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: atlas OUTPUT_FOLDER\n");
+        return 2;
+    }
+    std::filesystem::path outDir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+
+    std::vector<atlas::SpriteArt> arts = atlas::DrawAll();
+    std::vector<Placed> placed;
+    int height = Pack(arts, placed);
+    std::vector<uint8_t> pixels(static_cast<size_t>(ATLAS_WIDTH) * height * 4, 0);
+    nlohmann::ordered_json table;
+    table["image"] = "UI.png";
+    table["sprites"] = nlohmann::ordered_json::object();
+    auto put = [&](int x, int y, const atlas::vec4& c) {
+        uint8_t* p = &pixels[(static_cast<size_t>(y) * ATLAS_WIDTH + x) * 4];
+        float a = c.a;
+        // Stored straight (not premultiplied); fully clear pixels keep the colour of white so
+        // bilinear filtering at edges does not darken tinted sprites.
+        p[0] = Byte(a > 0 ? c.r / a : 1);
+        p[1] = Byte(a > 0 ? c.g / a : 1);
+        p[2] = Byte(a > 0 ? c.b / a : 1);
+        p[3] = Byte(a);
+    };
+    for (const Placed& pl : placed) {
+        const atlas::Raster& r = pl.art->image;
+        // The sprite, with its edge pixels repeated one pixel outwards.
+        for (int y = -1; y <= r.h; ++y)
+            for (int x = -1; x <= r.w; ++x) {
+                int sx = std::clamp(x, 0, r.w - 1), sy = std::clamp(y, 0, r.h - 1);
+                put(pl.x + x, pl.y + y, r.px[static_cast<size_t>(sy) * r.w + sx]);
+            }
+        auto& e = table["sprites"][pl.art->name];
+        e["x"] = pl.x;
+        e["y"] = pl.y;
+        e["w"] = r.w;
+        e["h"] = r.h;
+        const float* b = pl.art->border;
+        if (b[0] || b[1] || b[2] || b[3]) e["border"] = {b[0], b[1], b[2], b[3]};
+    }
+    // Sorted by name: a stable table whatever the packing order.
+    nlohmann::ordered_json sorted = table;
+    sorted["sprites"] = nlohmann::ordered_json::object();
+    std::vector<std::string> names;
+    for (auto& [k, v] : table["sprites"].items()) names.push_back(k);
+    std::sort(names.begin(), names.end());
+    for (auto& n : names) sorted["sprites"][n] = table["sprites"][n];
+
+    if (!stbi_write_png((outDir / "UI.png").c_str(), ATLAS_WIDTH, height, 4, pixels.data(),
+                        ATLAS_WIDTH * 4)) {
+        std::fprintf(stderr, "atlas: cannot write %s\n", (outDir / "UI.png").c_str());
+        return 1;
+    }
+    nlohmann::ordered_json sheet;
+    sheet["atlas"] = "Sprites/UI";
+    sheet["sprites"] = nlohmann::ordered_json::array();
+    for (const std::string& n : atlas::TEXT_SPRITES) {
+        if (!sorted["sprites"].contains(n)) {
+            std::fprintf(stderr, "atlas: text sprite \"%s\" was not drawn\n", n.c_str());
+            return 1;
+        }
+        sheet["sprites"].push_back({{"name", n}, {"scale", 1.0}, {"yOffset", 0.0}});
+    }
+    std::ofstream(outDir / "UI.json") << sorted.dump(1) << "\n";
+    std::ofstream(outDir / "TextSprites.json") << sheet.dump(1) << "\n";
+    std::printf("atlas: %zu sprites in %dx%d\n", arts.size(), ATLAS_WIDTH, height);
+    return 0;
+}

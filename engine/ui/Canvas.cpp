@@ -112,6 +112,10 @@ void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
+void Canvas::Update() {
+    UI::FrameUpdate();
+}
+
 void Canvas::OnEnable() {
     if (!registered_) UI::Register(this);
     registered_ = true;
@@ -161,7 +165,7 @@ bool Canvas::Refresh(bool geometry) {
     Vec2 screen = UI::screenSize();
     // A minimised window (0 x 0) keeps the last layout: nothing is visible anyway.
     if (screen.x <= 0 || screen.y <= 0) return false;
-    bool current = builtEpoch_ == UI::epoch() && Unchanged();
+    bool current = builtEpoch_ == UI::epoch() && builtScreen_ == screen && Unchanged();
     if (current && (builtGeometry_ || !geometry)) return false;
 
     // Changes made while building (a glyph atlas that grew) must show up as changes next time.
@@ -185,6 +189,7 @@ bool Canvas::Refresh(bool geometry) {
     Snapshot(transform());
     for (Transform* c : transform().children()) Walk(*c, ctx, geometry);
     builtEpoch_ = epoch;
+    builtScreen_ = screen;
     builtGeometry_ = geometry;
     return true;
 }

@@ -68,6 +68,7 @@ public:
     bool IsNested() const;
 
     void Awake() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -94,6 +95,7 @@ private:
     std::vector<const Transform*> childSnapshot_;
     Mat4 canvasFromWorld_{1.f};
     float scale_ = 1, screenH_ = 0;
+    Vec2 builtScreen_{0, 0};
     uint64_t builtEpoch_ = 0;
     bool builtGeometry_ = false;
     bool registered_ = false;

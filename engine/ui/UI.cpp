@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/time/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -14,7 +16,6 @@ namespace engine {
 
 namespace {
 struct State {
-    Vec2 screen{1080, 1920};
     UIRect safe{0, 0, 0, 0};
     std::vector<Canvas*> canvases;  // registered, in registration order
     std::vector<Canvas*> sorted;
@@ -22,8 +23,7 @@ struct State {
     OverlayList overlay;
     uint64_t structure = 1, overlayStructure = 0;  // bumped when the set of canvases changes
     PointerRouter router;
-    Engine* hookEngine = nullptr;
-    int hookId = 0;
+    uint64_t routedFrame = UINT64_MAX;
     int64_t nextTapId = 0;
 };
 State& S() {
@@ -43,10 +43,8 @@ const std::vector<Canvas*>& Sorted() {
 }  // namespace
 
 void UI::SetScreenSize(int width, int height) {
-    Vec2 v(static_cast<float>(std::max(width, 0)), static_cast<float>(std::max(height, 0)));
-    if (v == S().screen) return;
-    S().screen = v;
-    MarkChanged();
+    Screen::ResetResolution();
+    Screen::SetDrawableSize(width, height, width, height, Screen::dpi());
 }
 
 void UI::SetSafeArea(const UIRect& px) {
@@ -56,16 +54,17 @@ void UI::SetSafeArea(const UIRect& px) {
 }
 
 Vec2 UI::screenSize() {
-    return S().screen;
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 UIRect UI::safeAreaPixels() {
     const State& s = S();
-    if (s.safe.width <= 0 || s.safe.height <= 0) return {0, 0, s.screen.x, s.screen.y};
+    Vec2 screen = screenSize();
+    if (s.safe.width <= 0 || s.safe.height <= 0) return {0, 0, screen.x, screen.y};
     // Clamp to the window: a stale safe area after a resize must not push content off screen.
-    float x0 = std::clamp(s.safe.x, 0.f, s.screen.x), y0 = std::clamp(s.safe.y, 0.f, s.screen.y);
-    float x1 = std::clamp(s.safe.x + s.safe.width, x0, s.screen.x);
-    float y1 = std::clamp(s.safe.y + s.safe.height, y0, s.screen.y);
+    float x0 = std::clamp(s.safe.x, 0.f, screen.x), y0 = std::clamp(s.safe.y, 0.f, screen.y);
+    float x1 = std::clamp(s.safe.x + s.safe.width, x0, screen.x);
+    float y1 = std::clamp(s.safe.y + s.safe.height, y0, screen.y);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -97,10 +96,6 @@ void UI::Register(Canvas* c) {
     if (std::find(s.canvases.begin(), s.canvases.end(), c) == s.canvases.end()) s.canvases.push_back(c);
     ++s.structure;
     MarkChanged();
-    if (!s.hookEngine && Engine::HasCurrent()) {
-        s.hookEngine = &Engine::Current();
-        s.hookId = s.hookEngine->AddFrameStartHook([] { UI::ProcessEvents(); });
-    }
 }
 
 void UI::Unregister(Canvas* c) {
@@ -109,11 +104,9 @@ void UI::Unregister(Canvas* c) {
     ++s.structure;
     MarkChanged();
     if (s.canvases.empty()) {
-        if (s.hookEngine) s.hookEngine->RemoveFrameStartHook(s.hookId);
-        s.hookEngine = nullptr;
-        s.hookId = 0;
         // The pointer state belongs to the canvases that are gone (a test's engine, a run).
         s.router.Reset();
+        s.routedFrame = UINT64_MAX;
     }
 }
 
@@ -124,12 +117,12 @@ Canvas* UI::mainCanvas() {
 
 Vec2 UI::CanvasToWindow(const Vec2& p) {
     if (Canvas* c = mainCanvas()) return c->CanvasToWindow(p);
-    return {p.x, S().screen.y - p.y};
+    return {p.x, screenSize().y - p.y};
 }
 
 Vec2 UI::WindowToCanvas(const Vec2& w) {
     if (Canvas* c = mainCanvas()) return c->WindowToCanvas(w);
-    return {w.x, S().screen.y - w.y};
+    return {w.x, screenSize().y - w.y};
 }
 
 void UI::SubmitPointer(const PointerInput& e) {
@@ -153,8 +146,28 @@ void UI::TapAt(float x, float y) {
     PointerUp(id, {x, y});
 }
 
+void UI::FrameUpdate() {
+    // Every canvas calls this from its Update; the first one each frame does the work.
+    uint64_t frame = Time::frameCount();
+    if (S().routedFrame == frame) return;
+    S().routedFrame = frame;
+    ProcessEvents();
+}
+
 void UI::ProcessEvents() {
     State& s = S();
+    // Fingers and the mouse from the input module, in drawable pixels, into render pixels
+    // (the overlay's space; they differ while the resolution scaler draws smaller).
+    float kx = Screen::renderScaleX(), ky = Screen::renderScaleY();
+    for (const Pointer& p : Input::Pointers()) {
+        if (p.pressed)
+            s.router.Queue(
+                {p.id, PointerInput::Phase::DOWN, {p.pressPosition.x * kx, p.pressPosition.y * ky}});
+        if (p.moved)
+            s.router.Queue({p.id, PointerInput::Phase::MOVE, {p.position.x * kx, p.position.y * ky}});
+        if (p.released)
+            s.router.Queue({p.id, PointerInput::Phase::UP, {p.position.x * kx, p.position.y * ky}});
+    }
     s.routing = Sorted();
     for (Canvas* c : s.routing) c->Refresh(false);
     s.router.Route(s.routing);

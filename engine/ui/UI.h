@@ -2,11 +2,12 @@
 // The UI toolkit's entry points: the window it draws into, the overlay it hands
 // the renderer, pointer input and its injection, and coordinate conversion.
 //
-// Per frame: a frame-start hook (installed while a canvas exists) lays the canvases
-// out if anything changed and routes the pointer events queued since the last
-// frame, so button, toggle and slider handlers run on the main thread inside the
-// frame, before Update. The renderer calls Overlay() when it draws; it rebuilds
-// geometry only when something changed since the last call.
+// Per frame: in the Update phase (the first canvas' Update, after the input module
+// sampled the frame's fingers) the canvases are laid out if anything changed and
+// the pointer events queued since the last frame are routed, so button, toggle and
+// slider handlers run on the main thread inside the frame, never during layout.
+// The renderer calls Overlay() when it draws; it rebuilds geometry only when
+// something changed since the last call.
 #include <cstdint>
 
 #include "engine/math/Math.h"
@@ -21,9 +22,10 @@ class GameObject;
 
 class UI {
 public:
-    // Window size in pixels (the headless default is 1080 x 1920) and the safe area
-    // the platform reports, in window pixels (origin top left). A safe area of zero
-    // size means the whole window.
+    // The UI draws in the Screen's render resolution (engine/platform/Screen.h), which
+    // the window reports; SetScreenSize sets that (tests, tools). The safe area is what
+    // the platform reports, in the same pixels (origin top left); zero size means the
+    // whole screen.
     static void SetScreenSize(int width, int height);
     static void SetSafeArea(const UIRect& windowPixels);
     static Vec2 screenSize();
@@ -38,17 +40,20 @@ public:
     // Lays the canvases out now (positions read in the same frame as a change).
     static void ForceLayout();
 
-    // Pointer input. The platform layer submits raw events in window pixels; the
-    // script runner and tests inject in canvas units. Events queue up and are routed
-    // in order at the start of the next frame (or by ProcessEvents).
+    // Pointer input. Fingers and the mouse come from the input module (Input::Pointers)
+    // at each frame start; other sources submit raw events in screen pixels, and the
+    // script runner and tests inject in canvas units. Events queue up and are routed in
+    // order at the start of the next frame (or by ProcessEvents).
     static void SubmitPointer(const PointerInput& e);
     static void PointerDown(int64_t id, const Vec2& canvasPoint);
     static void PointerMove(int64_t id, const Vec2& canvasPoint);
     static void PointerUp(int64_t id, const Vec2& canvasPoint);
     // A press and release at one point, as one tap of a finger of its own.
     static void TapAt(float canvasX, float canvasY);
-    // Routes what is queued now (the frame-start hook calls this).
+    // Routes what is queued now.
     static void ProcessEvents();
+    // ProcessEvents once per frame (canvases call it from Update).
+    static void FrameUpdate();
     // The topmost raycast target's object at a canvas point, or nullptr.
     static GameObject* Raycast(const Vec2& canvasPoint);
     // Pointer ids currently held down (routing state), for tests and tools.

@@ -7,6 +7,7 @@
 #include "engine/EngineFixture.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
@@ -31,7 +32,7 @@ protected:
         canvas = canvasObject->AddComponent<Canvas>();
     }
     void TearDown() override {
-        UI::SetScreenSize(1080, 1920);
+        Screen::Reset();
         UI::SetSafeArea({});
     }
 

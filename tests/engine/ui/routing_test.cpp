@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -162,6 +163,28 @@ TEST_F(Routing, AListenerThatShowsABlockerStopsTheNextTapOfTheSameFrame) {
     UI::TapAt(c.x, c.y);
     Tick();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Routing, FingersFromTheInputModuleReachControls) {
+    Input::Reset();
+    Input::Install(engine);
+    int clicks = 0;
+    Button* b = MakeButton("A", {0, 0}, &clicks);
+    // Half-size rendering (the resolution scaler): fingers still land where they are.
+    UI::SetScreenSize(1080, 1920);
+    Screen::SetResolution(540, 960, false);
+    Vec2 px = UI::CanvasToWindow(CanvasCenter(&b->gameObject())) * 2.f;  // drawable pixels
+    Input::InjectTap(px, 7);
+    Tick(3);
+    EXPECT_EQ(clicks, 1);
+    Input::InjectPointerDown(8, px);
+    Tick();
+    EXPECT_TRUE(b->isPressed());
+    Input::InjectPointerMove(8, px + Vec2(900, 0));
+    Input::InjectPointerUp(8, px + Vec2(900, 0));
+    Tick(2);
+    EXPECT_EQ(clicks, 1);
+    Input::Reset();
 }
 
 TEST_F(Routing, WindowAndCanvasCoordinatesRoundTrip) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/WindowEvents.h"
 #include "engine/time/Engine.h"
 
 namespace engine {
@@ -46,14 +47,32 @@ TraceRecorder::TraceRecorder(Engine& engine) : engine_(engine) {
         Record("timescale", {{"value", Tidy(scale)}});
     };
     engine_.scene().SetActiveListener(&TraceRecorder::OnActive, this);
+    windowListener_ = WindowEvents::Subscribe([this](const WindowEvent& e) {
+        if (e.type == WindowEventType::RESIZED)
+            Record("window", {{"event", WindowEventName(e.type)}, {"width", e.width}, {"height", e.height}});
+        else
+            Record("window", {{"event", WindowEventName(e.type)}});
+    });
+    installed_ = true;
 }
 
 TraceRecorder::~TraceRecorder() {
-    engine_.scene().SetActiveListener(nullptr, nullptr);
-    engine_.onTimeScaleChanged = previousTimeScaleHook_;
-    Log::RemoveSink(logSink_);
-    Trace::SetSink(nullptr);
-    if (file_) std::fclose(file_);
+    Close();
+}
+
+bool TraceRecorder::Close() {
+    if (installed_) {
+        installed_ = false;
+        WindowEvents::Unsubscribe(windowListener_);
+        engine_.scene().SetActiveListener(nullptr, nullptr);
+        engine_.onTimeScaleChanged = previousTimeScaleHook_;
+        Log::RemoveSink(logSink_);
+        Trace::SetSink(nullptr);
+    }
+    bool ok = Flush();
+    if (file_ && std::fclose(file_) != 0) ok = false;
+    file_ = nullptr;
+    return ok;
 }
 
 bool TraceRecorder::Open(const std::filesystem::path& file, std::string& error) {

@@ -1,6 +1,6 @@
 #pragma once
 // The event trace of a run: every engine::Trace::Emit, log line, time-scale
-// change and traced activation change, stamped with the frame, the scaled time
+// change, window event and traced activation change, stamped with the frame, the scaled time
 // `t` and the real time `rt` (seconds), written as one JSON object a line:
 //
 //   {"frame":12,"t":0.2,"rt":0.2,"ev":"sfx","clip":"Accept"}
@@ -40,6 +40,9 @@ public:
     void SetListener(Listener listener) { listener_ = std::move(listener); }
     // Flushes the file; false after any write failed.
     bool Flush();
+    // Ends the trace: the hooks come off and the file is closed (what the run
+    // does after its last event). False when any write failed. Idempotent.
+    bool Close();
 
     // The sink behind Trace::Emit; other hooks end here too.
     void Record(std::string_view kind, const nlohmann::ordered_json& fields);
@@ -58,7 +61,9 @@ private:
     std::function<void(float)> previousTimeScaleHook_;
     std::FILE* file_ = nullptr;
     bool writeFailed_ = false;
+    bool installed_ = false;
     int logSink_ = -1;
+    int windowListener_ = -1;
     int depth_ = 0;
     uint64_t count_ = 0;
     std::string line_;  // reused for every event

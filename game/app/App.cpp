@@ -4,34 +4,38 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplate.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/RecordingHaptics.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/SdlSession.h"
 #include "engine/platform/TraceRecorder.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowEvents.h"
 #include "engine/platform/script/ScriptRunner.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Engine.h"
-#include "engine/tween/TweenEngine.h"
 #include "game/app/AppScriptHost.h"
+#include "game/app/AppServices.h"
 #include "game/app/ScreenshotStates.h"
+#include "game/app/SessionRecorder.h"
 #include "game/core/UserData.h"
 
 namespace {
 
+// What the command line asks for, worked out once.
 struct RunPlan {
     std::string scriptName;  // for messages: the file, or "--state NAME"
     std::string scriptText;
+    bool hasScript = false;
     bool headless = false;
     bool offscreen = false;
+    int startLevel = 0;
 };
 
 bool ReadFile(const std::filesystem::path& file, std::string& text) {
@@ -43,11 +47,33 @@ bool ReadFile(const std::filesystem::path& file, std::string& text) {
     return !in.bad();
 }
 
+bool MakePlan(const CommandLine& o, RunPlan& plan) {
+    plan.headless = o.headless || !o.screenshotFile.empty();
+    plan.offscreen = o.renderOffscreen || !o.screenshotFile.empty();
+    plan.startLevel = o.startLevel;
+    if (!o.screenshotFile.empty()) {
+        const ScreenshotState& state =
+            o.state.empty() ? DefaultScreenshotState() : *FindScreenshotState(o.state);
+        plan.scriptName = "--state " + state.name;
+        plan.scriptText = state.prelude + "\nscreenshot \"" + o.screenshotFile.string() + "\"\n";
+        plan.hasScript = true;
+        if (plan.startLevel == 0) plan.startLevel = state.startLevel;
+    } else if (!o.scriptFile.empty()) {
+        plan.scriptName = o.scriptFile.string();
+        plan.hasScript = true;
+        if (!ReadFile(o.scriptFile, plan.scriptText)) {
+            std::fprintf(stderr, "tiptoe: cannot read %s\n", plan.scriptName.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Headless runs never touch the player's own save unless a folder is named;
 // neither does --start-level, which would overwrite it.
-std::unique_ptr<engine::Prefs> OpenStore(const CommandLine& o, bool headless) {
+std::unique_ptr<engine::Prefs> OpenStore(const CommandLine& o, const RunPlan& plan) {
     if (!o.dataDir.empty()) return engine::Prefs::Open(o.dataDir);
-    if (headless || o.startLevel > 0) return engine::Prefs::InMemory();
+    if (plan.headless || plan.startLevel > 0) return engine::Prefs::InMemory();
     return engine::Prefs::OpenDefault();
 }
 
@@ -55,30 +81,6 @@ uint64_t SeedFor(const CommandLine& o, bool headless) {
     if (o.seed) return *o.seed;
     if (headless) return DEFAULT_HEADLESS_SEED;
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-// The headless screen: the window's default size, so layouts and taps match a fresh window.
-constexpr int HEADLESS_WIDTH = 540, HEADLESS_HEIGHT = 960;
-
-// The systems a frame drives and the services behind the game's sound and input.
-void InstallSystems(engine::Engine& engine, bool headless) {
-    engine::Input::Reset();
-    engine::Input::Install(engine);
-    engine::TweenEngine::Of(engine);
-    engine::Haptics::AttachTo(engine);
-    if (headless) {
-        engine::Input::SetScreenSize(HEADLESS_WIDTH, HEADLESS_HEIGHT, HEADLESS_WIDTH, HEADLESS_HEIGHT);
-        engine::Audio::Install(std::make_unique<engine::RecordingAudioBackend>());
-        engine::Haptics::Install(std::make_unique<engine::RecordingHaptics>());
-    } else {
-        engine::Audio::Install(engine::Audio::OpenDevice());
-        engine::Haptics::Install(engine::Haptics::OpenDevice());
-    }
-}
-
-void UninstallServices() {
-    engine::Audio::Install(nullptr);
-    engine::Haptics::Install(nullptr);
 }
 
 // The game's one scene; an empty scene when the template is missing, so the
@@ -104,20 +106,24 @@ void ReportScriptError(const std::string& name, const engine::ScriptError& e) {
     std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), e.line, e.message.c_str());
 }
 
-// Fixed frame steps, as fast as the machine allows.
-int RunHeadless(engine::Engine& engine, engine::ScriptRunner& runner, double dt) {
+// The frame loop, the same for both builds: the script (if any) goes first in
+// every frame, then one frame of the game. `frame` runs one frame and says
+// whether the game goes on.
+template <class FrameFn>
+int RunFrames(engine::ScriptRunner* runner, const char*& quitBy, FrameFn frame) {
     for (;;) {
-        runner.BeforeFrame();
-        if (runner.done()) break;
-        engine.Tick(dt);
-        if (engine.quitRequested()) {
-            engine::Trace::Emit("quit", {{"by", "game"}});
-            runner.OnGameQuit();
-            break;
+        if (runner) {
+            runner->BeforeFrame();
+            if (runner->done()) break;
+        }
+        if (!frame()) {
+            engine::Trace::Emit("quit", {{"by", quitBy}});
+            if (runner) runner->OnGameQuit();
+            return runner && runner->failed() ? EXIT_SCRIPT_ERROR : EXIT_DONE;
         }
     }
-    if (runner.failed()) return EXIT_SCRIPT_ERROR;
-    engine::Trace::Emit("quit", {{"by", runner.quitCommand() ? "script" : "end"}});
+    if (runner->failed()) return EXIT_SCRIPT_ERROR;
+    engine::Trace::Emit("quit", {{"by", runner->quitCommand() ? "script" : "end"}});
     return EXIT_DONE;
 }
 
@@ -125,38 +131,32 @@ int RunHeadless(engine::Engine& engine, engine::ScriptRunner& runner, double dt)
 
 int RunApp(const CommandLine& o, const char* argv0) {
     RunPlan plan;
-    plan.headless = o.headless || !o.screenshotFile.empty();
-    plan.offscreen = o.renderOffscreen || !o.screenshotFile.empty();
-    int startLevel = o.startLevel;
-    if (!o.screenshotFile.empty()) {
-        const ScreenshotState& state =
-            o.state.empty() ? DefaultScreenshotState() : *FindScreenshotState(o.state);
-        plan.scriptName = "--state " + state.name;
-        plan.scriptText = state.prelude + "\nscreenshot \"" + o.screenshotFile.string() + "\"\n";
-        if (startLevel == 0) startLevel = state.startLevel;
-    } else if (!o.scriptFile.empty()) {
-        plan.scriptName = o.scriptFile.string();
-        if (!ReadFile(o.scriptFile, plan.scriptText)) {
-            std::fprintf(stderr, "tiptoe: cannot read %s\n", plan.scriptName.c_str());
-            return EXIT_BAD_ARGUMENTS;
-        }
-    }
-    if (!plan.headless) {
-        std::fprintf(stderr, "tiptoe: this build has no window yet; run it with --headless --script FILE\n");
-        return EXIT_BAD_ARGUMENTS;
-    }
-
+    if (!MakePlan(o, plan)) return EXIT_BAD_ARGUMENTS;
     engine::Script script;
-    engine::ScriptError parseError;
-    if (!engine::ParseScript(plan.scriptText, script, parseError)) {
-        ReportScriptError(plan.scriptName, parseError);
-        return EXIT_SCRIPT_ERROR;
+    if (plan.hasScript) {
+        engine::ScriptError parseError;
+        if (!engine::ParseScript(plan.scriptText, script, parseError)) {
+            ReportScriptError(plan.scriptName, parseError);
+            return EXIT_SCRIPT_ERROR;
+        }
     }
 
     engine::AssetStore::SetRoot(o.assetsDir.empty() ? engine::AssetStore::DefaultRoot(argv0) : o.assetsDir);
-    engine::PrefsScope store(OpenStore(o, plan.headless));
+    engine::PrefsScope store(OpenStore(o, plan));
     uint64_t seed = SeedFor(o, plan.headless);
     engine::Random::Seed(seed);
+
+    // SDL first and last: the window, the engine's GPU resources and the sound
+    // device all go before SDL shuts down.
+    std::optional<engine::SdlSession> sdl;
+    std::unique_ptr<engine::Window> window;
+    if (!plan.headless || plan.offscreen) {
+        sdl.emplace();
+        engine::WindowConfig config;
+        config.offscreen = plan.headless;
+        window = engine::Window::Open(config);
+        if (!window) return EXIT_NO_WINDOW;  // the window said why, and how to run headless
+    }
 
     engine::Engine engine;
     engine.headless = plan.headless;
@@ -171,20 +171,50 @@ int RunApp(const CommandLine& o, const char* argv0) {
         engine::Log::SetStderrEnabled(false);
     }
     AppScriptHost host(engine);
-    host.SetScreenSize(engine::Vec2(HEADLESS_WIDTH, HEADLESS_HEIGHT));
-    engine::ScriptRunner runner(std::move(script), host, engine);
-    recorder.SetListener([&runner](const engine::TraceRecorder::Event& e) { runner.OnEvent(e); });
+    std::optional<engine::ScriptRunner> runner;
+    if (plan.hasScript) {
+        runner.emplace(std::move(script), host, engine);
+        recorder.SetListener([&runner](const engine::TraceRecorder::Event& e) { runner->OnEvent(e); });
+    }
     engine::Trace::Emit("start", {{"seed", seed}, {"dt", o.dt}, {"headless", plan.headless}});
 
-    if (startLevel > 0) WriteReturningPlayer(startLevel);
-    InstallSystems(engine, plan.headless);
-    LoadMainScene();
+    if (plan.startLevel > 0) WriteReturningPlayer(plan.startLevel);
+    int code = EXIT_DONE;
+    {
+        AppServices services(engine, plan.headless);
+        SessionRecorder session(engine);
+        if (!o.recordFile.empty()) {
+            std::string error;
+            std::string replay = "--seed " + std::to_string(seed);
+            if (plan.startLevel > 0) replay += " --start-level " + std::to_string(plan.startLevel);
+            if (!session.Open(o.recordFile, replay, error)) {
+                std::fprintf(stderr, "tiptoe: %s\n", error.c_str());
+                return EXIT_BAD_ARGUMENTS;
+            }
+        }
+        LoadMainScene();
 
-    int code = RunHeadless(engine, runner, o.dt);
-    if (runner.failed()) ReportScriptError(plan.scriptName, runner.error());
-    recorder.SetListener(nullptr);
-    if (!recorder.Flush()) std::fprintf(stderr, "tiptoe: writing the trace %s failed\n", o.traceFile.c_str());
-    engine::Log::SetStderrEnabled(true);
-    UninstallServices();
+        const char* quitBy = "game";
+        int closeListener = engine::WindowEvents::Subscribe([&quitBy](const engine::WindowEvent& e) {
+            if (e.type == engine::WindowEventType::CLOSE_REQUESTED) quitBy = "window";
+        });
+        engine::ScriptRunner* r = runner ? &*runner : nullptr;
+        if (plan.headless) {
+            code = RunFrames(r, quitBy, [&] {
+                engine.Tick(o.dt);
+                return !engine.quitRequested();
+            });
+        } else {
+            engine::MainLoop loop(engine, window.get());
+            code = RunFrames(r, quitBy, [&] { return loop.Frame(); });
+        }
+        engine::WindowEvents::Unsubscribe(closeListener);
+        session.Close();
+        // `quit` is the last event: what the services do as they close is not the run's.
+        if (!recorder.Close())
+            std::fprintf(stderr, "tiptoe: writing the trace %s failed\n", o.traceFile.c_str());
+        engine::Log::SetStderrEnabled(true);
+    }
+    if (runner && runner->failed()) ReportScriptError(plan.scriptName, runner->error());
     return code;
 }

@@ -8,6 +8,7 @@ enum ExitCode : int {
     EXIT_DONE = 0,          // the script ran to its end, or the player quit
     EXIT_SCRIPT_ERROR = 1,  // a script line failed; the line is on stderr
     EXIT_BAD_ARGUMENTS = 2,
+    EXIT_NO_WINDOW = 3,  // the window build found no display; the log says how to run headless
 };
 
 // The template the shell instantiates after building the engine.

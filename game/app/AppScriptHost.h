@@ -27,13 +27,11 @@ public:
     void SetWindowShown(bool shown) override;
     std::string Screenshot(const std::string& file) override;
 
-    // Canvas units (1080 x 1920 reference) to the drawable pixels input reports.
-    engine::Vec2 CanvasToScreen(engine::Vec2 canvas) const;
-    // Drawable pixels of the window (or of the headless screen).
-    void SetScreenSize(engine::Vec2 drawable) { screenSize_ = drawable; }
+    // Canvas units (1080 x 1920 reference) to the drawable pixels input reports, and back.
+    static engine::Vec2 CanvasToScreen(engine::Vec2 canvas);
+    static engine::Vec2 ScreenToCanvas(engine::Vec2 screen);
 
 private:
     engine::Engine& engine_;
-    engine::Vec2 screenSize_{540, 960};
     bool shown_ = true;
 };

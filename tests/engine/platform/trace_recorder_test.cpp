@@ -7,6 +7,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/TraceRecorder.h"
+#include "engine/platform/WindowEvents.h"
 
 using nlohmann::ordered_json;
 
@@ -117,4 +118,15 @@ TEST_F(TraceRecorderTest, EveryLoadSaysWhetherItFoundTheAsset) {
     EXPECT_EQ(events[0]["found"], true);
     EXPECT_EQ(events[2]["path"], "Notes/Missing");
     EXPECT_EQ(events[2]["found"], false);
+}
+
+TEST_F(TraceRecorderTest, WindowEventsBecomeEvents) {
+    engine::WindowEvents::Publish({engine::WindowEventType::MINIMIZED});
+    engine::WindowEvents::Publish({engine::WindowEventType::RESIZED, 600, 800});
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["ev"], "window");
+    EXPECT_EQ(events[0]["event"], "minimized");
+    EXPECT_EQ(events[1]["event"], "resized");
+    EXPECT_EQ(events[1]["width"], 600);
+    EXPECT_EQ(events[1]["height"], 800);
 }

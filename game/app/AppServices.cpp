@@ -1,0 +1,60 @@
+#include "game/app/AppServices.h"
+
+#include <memory>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/RecordingHaptics.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/WindowEvents.h"
+#include "engine/time/Engine.h"
+#include "engine/tween/TweenEngine.h"
+
+using engine::WindowEventType;
+
+AppServices::AppServices(engine::Engine& engine, bool headless) {
+    engine::Input::Reset();
+    engine::Input::Install(engine);
+    engine::Input::SetScreenSize(engine::Screen::windowWidth(), engine::Screen::windowHeight(),
+                                 engine::Screen::drawableWidth(), engine::Screen::drawableHeight());
+    engine::TweenEngine::Of(engine);
+    engine.SetPhysics(std::make_unique<engine::PhysicsWorld>());
+    engine::Haptics::AttachTo(engine);
+    if (headless) {
+        engine::Audio::Install(std::make_unique<engine::RecordingAudioBackend>());
+        engine::Haptics::Install(std::make_unique<engine::RecordingHaptics>());
+    } else {
+        engine::Audio::Install(engine::Audio::OpenDevice());
+        engine::Haptics::Install(engine::Haptics::OpenDevice());
+    }
+    windowListener_ = engine::WindowEvents::Subscribe([](const engine::WindowEvent& e) {
+        switch (e.type) {
+            case WindowEventType::HIDDEN:
+            case WindowEventType::MINIMIZED:
+            case WindowEventType::ENTER_BACKGROUND:
+                engine::Audio::SetPaused(true);
+                break;
+            case WindowEventType::SHOWN:
+            case WindowEventType::RESTORED:
+            case WindowEventType::ENTER_FOREGROUND:
+                engine::Audio::SetPaused(false);
+                break;
+            case WindowEventType::FOCUS_LOST:
+                // Releases that happen elsewhere never arrive: nothing stays held.
+                engine::Input::Reset();
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+AppServices::~AppServices() {
+    engine::WindowEvents::Unsubscribe(windowListener_);
+    engine::Audio::Install(nullptr);
+    engine::Haptics::Install(nullptr);
+    engine::Audio::SetPaused(false);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The systems a frame drives (input, tweens, physics) and the services behind
+// the game's sound and vibration, installed for one run and removed after it.
+// Headless runs get the recording back ends, whose calls go to the trace. The
+// shell's answer to the window going away is here too: sound pauses while the
+// window is hidden, and held input is let go when it loses focus.
+namespace engine {
+class Engine;
+}
+
+class AppServices {
+public:
+    AppServices(engine::Engine& engine, bool headless);
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+private:
+    int windowListener_ = 0;
+};

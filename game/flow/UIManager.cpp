@@ -1,7 +1,6 @@
 #include "game/flow/UIManager.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/time/Engine.h"
 #include "game/core/Chronos.h"
@@ -133,7 +132,7 @@ void UIManager::ApplyState(UISTATE state) {
     }
     currState = state;
     Show(raycast, false);
-    engine::Trace::Emit("state", {{"state", UIStateName(state)}});
+    if (onStateApplied) onStateApplied(state);
 }
 
 void UIManager::Update() {

@@ -13,6 +13,8 @@
 //
 // A screen whose template was missing leaves its fields empty; every step that
 // would touch it is skipped and the game goes on.
+#include <functional>
+
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "game/core/SingletonComponent.h"
@@ -75,6 +77,9 @@ public:
     engine::Ref<SkinPreview> skinPreview;  // menu and shop
     engine::Ref<SkinPreview> winPreview;
     engine::Ref<SkinPreview> losePreview;
+
+    // Told after each state has been applied (tools and tests watch the flow here).
+    std::function<void(UISTATE)> onStateApplied;
 
     // Requests a change of screen, applied after `duration` seconds of real time.
     // The blocker is up when this returns; the change itself is never applied

@@ -166,8 +166,6 @@ Trace::Sink traceSink = [](std::string_view kind, const nlohmann::ordered_json& 
     std::string k(kind);
     if (k == "load")
         Record("load " + f.value("path", "") + (f.value("found", false) ? "" : " missing"));
-    else if (k == "state")
-        Record("state " + f.value("state", ""));
     else if (k == "vibrate" && f.contains("ms"))
         Record("vibrate " + std::to_string(f["ms"].get<int64_t>()));
     else if (k == "bgm")
@@ -258,6 +256,7 @@ void FlowTest::BuildScene(bool withLoadingScreen) {
     ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
     GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     ui->canvas = canvas;
+    ui->onStateApplied = [](UISTATE s) { Record(std::string("state ") + UIStateName(s)); };
     if (withLoadingScreen) {
         GameObject* loading = GameObject::Create("PlacedLoading", &canvas->transform());
         loading->AddComponent<WatchLoading>();

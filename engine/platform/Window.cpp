@@ -185,6 +185,10 @@ bool Window::MakeCurrent() {
     return context_ && SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
 }
 
+void Window::ReleaseCurrent() {
+    SDL_GL_MakeCurrent(window_, nullptr);
+}
+
 bool Window::RecreateContext() {
     WindowEvents::Publish({WindowEventType::CONTEXT_LOST});
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));

@@ -67,6 +67,8 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     // Makes this window's context current again (after another was made current).
     bool MakeCurrent();
+    // Leaves no context current on this thread (drawing must then wait).
+    void ReleaseCurrent();
     // Destroys the GL context and makes a new one, as a phone may after a pause.
     // Publishes CONTEXT_LOST before and CONTEXT_RESTORED after.
     bool RecreateContext();

@@ -3,7 +3,7 @@
 namespace engine {
 
 namespace {
-constexpr Color DEFAULT_AMBIENT{0.45f, 0.47f, 0.52f, 1.f};
+constexpr Color DEFAULT_AMBIENT{0.38f, 0.40f, 0.45f, 1.f};
 struct State {
     Material* skybox = nullptr;
     Color ambient = DEFAULT_AMBIENT;

@@ -1,0 +1,177 @@
+// From draw items to draw calls: batching, then the mesh, sky and transparent passes.
+#include <algorithm>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/RendererImpl.h"
+
+namespace engine {
+
+namespace {
+// Opaque items sort by everything that breaks a batch, then near to far.
+bool OpaqueBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
+    if (a.image != b.image) return a.image < b.image;
+    if (a.builtinTexture != b.builtinTexture) return a.builtinTexture < b.builtinTexture;
+    if (a.repeat != b.repeat) return a.repeat < b.repeat;
+    if (a.doubleSided != b.doubleSided) return a.doubleSided < b.doubleSided;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.order < b.order;
+}
+
+// Transparent items: by sorting order, then far to near.
+bool TransparentBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order < b.order;
+}
+}  // namespace
+
+void Renderer::Impl::BuildBatches() {
+    ordered.clear();
+    auto batch = [this](std::vector<DrawItem>& items, std::vector<Batch>& out) {
+        out.clear();
+        for (const DrawItem& it : items) {
+            if (!it.mesh) {  // particles: one run each, no instances
+                out.push_back({&it, 0, 0, it.count, it.depth});
+                continue;
+            }
+            if (out.empty() || !out.back().item->mesh || !out.back().item->SameState(it))
+                out.push_back({&it, static_cast<uint32_t>(ordered.size()), 0, 0, it.depth});
+            ordered.push_back(raw[it.index]);
+            ++out.back().instances;
+        }
+    };
+    std::sort(opaque.begin(), opaque.end(), OpaqueBefore);
+    batch(opaque, opaqueBatches);
+    // Whole batches near to far (each batch's nearest item first), so the depth
+    // test rejects as much as it can.
+    std::sort(opaqueBatches.begin(), opaqueBatches.end(),
+              [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+    std::sort(shadows.begin(), shadows.end(), OpaqueBefore);
+    batch(shadows, shadowBatches);
+    std::sort(transparent.begin(), transparent.end(), TransparentBefore);
+    batch(transparent, transparentBatches);
+}
+
+void Renderer::Impl::SetFrameUniforms() {
+    gl::Program& mesh = program(gl::ProgramKind::MESH);
+    if (mesh.id()) {
+        gl.UseProgram(mesh.id());
+        glUniformMatrix4fv(mesh.u().viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+        glUniform3fv(mesh.u().lightDir, 1, &light.direction.x);
+        glUniform3fv(mesh.u().lightColor, 1, &light.color.x);
+        glUniform3fv(mesh.u().ambient, 1, &light.ambient.x);
+    }
+    gl::Program& particle = program(gl::ProgramKind::PARTICLE);
+    if (particle.id()) {
+        gl.UseProgram(particle.id());
+        glUniformMatrix4fv(particle.u().viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+        glUniform2f(particle.u().clip, view.nearPlane, view.farPlane);
+        glUniform2f(particle.u().targetSize, static_cast<float>(view.width), static_cast<float>(view.height));
+        glUniform1f(particle.u().softness, 0.f);
+    }
+}
+
+namespace {
+void DrawMeshBatch(Renderer::Impl& d, const Batch& b, RenderStats& stats) {
+    const DrawItem& it = *b.item;
+    d.gl.Blend(it.blend);
+    d.gl.Cull(!it.doubleSided);
+    GLuint tex = it.builtinTexture ? it.builtinTexture : d.res.Texture(it.image);
+    d.gl.BindTexture(tex, d.res.sampler(it.repeat));
+    if (!d.res.Prepare(*it.mesh)) return;
+    d.gl.vao = it.mesh->gpu().vao;  // Prepare bound it
+    d.res.BindInstances(b.firstInstance);
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(it.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<size_t>(it.firstIndex) * sizeof(uint32_t)),
+        static_cast<GLsizei>(b.instances));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(b.instances);
+    stats.triangles += static_cast<int>(it.indexCount / 3 * b.instances);
+}
+}  // namespace
+
+void Renderer::Impl::DrawMeshBatches(const std::vector<Batch>& batches, Pass pass, RenderStats& stats) {
+    gl::Program& p = program(gl::ProgramKind::MESH);
+    if (batches.empty() || !p.id()) return;
+    gl.UseProgram(p.id());
+    gl.Depth(true, pass == Pass::OPAQUE);
+    if (pass == Pass::SHADOW) {
+        // Shadows lie on the ground: pull them forward instead of fighting it.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.f, -2.f);
+    }
+    for (const Batch& b : batches) DrawMeshBatch(*this, b, stats);
+    if (pass == Pass::SHADOW) glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::Impl::DrawTransparent(RenderStats& stats) {
+    if (transparentBatches.empty()) return;
+    gl.Depth(true, false);
+    gl::Program& mesh = program(gl::ProgramKind::MESH);
+    gl::Program& part = program(gl::ProgramKind::PARTICLE);
+    float softness = 0.f;
+    for (const Batch& b : transparentBatches) {
+        const DrawItem& it = *b.item;
+        if (it.mesh) {
+            if (!mesh.id()) continue;
+            gl.UseProgram(mesh.id());
+            DrawMeshBatch(*this, b, stats);
+            continue;
+        }
+        if (!part.id() || b.quads == 0) continue;
+        gl.UseProgram(part.id());
+        float soft = depthTextureReady ? it.softness : 0.f;
+        if (soft != softness) {
+            glUniform1f(part.u().softness, soft);
+            softness = soft;
+            if (soft > 0) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, depthCopy.depthTexture());
+                glBindSampler(1, 0);
+                glActiveTexture(GL_TEXTURE0);
+            }
+        }
+        gl.Blend(it.blend);
+        gl.Cull(false);
+        GLuint tex = it.builtinTexture ? it.builtinTexture : res.Texture(it.image);
+        gl.BindTexture(tex, res.sampler(false));
+        gl.vao = res.ParticleVao(it.index + b.quads);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(it.index) * 6 * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(b.quads * 2);
+    }
+    if (softness != 0.f) glUniform1f(part.u().softness, 0.f);
+}
+
+void Renderer::Impl::DrawSky(const Material& sky, RenderStats& stats) {
+    gl::Program& p = program(gl::ProgramKind::SKY);
+    if (!p.id()) return;
+    gl.UseProgram(p.id());
+    gl.Depth(true, false);  // only where the far plane still shows
+    gl.Blend(BlendMode::OPAQUE);
+    gl.Cull(false);
+    gl.BindVao(res.emptyVao());
+    const SkyParams& s = sky.sky;
+    Vec3 sun = s.sunDirection;
+    sun = glm::length(sun) > 1e-6f ? glm::normalize(sun) : -light.direction;
+    auto rgb = [](const Color& c) { return Vec3(c.r, c.g, c.b); };
+    Vec3 top = rgb(s.top), horizon = rgb(s.horizon), bottom = rgb(s.bottom), sunColor = rgb(s.sunColor);
+    const gl::ProgramUniforms& u = p.u();
+    glUniformMatrix4fv(u.invViewProj, 1, GL_FALSE, &view.invViewProj[0][0]);
+    glUniform3fv(u.top, 1, &top.x);
+    glUniform3fv(u.horizon, 1, &horizon.x);
+    glUniform3fv(u.bottom, 1, &bottom.x);
+    glUniform2f(u.exponents, std::max(s.topExponent, 1e-3f), std::max(s.bottomExponent, 1e-3f));
+    glUniform3fv(u.sunDir, 1, &sun.x);
+    glUniform3fv(u.sunColor, 1, &sunColor.x);
+    glUniform3f(u.sunShape, std::max(s.sunSize, 0.f), std::max(s.sunGlow, 1.f),
+                std::max(s.sunGlowStrength, 0.f));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+}  // namespace engine

@@ -1,0 +1,290 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/WindowEvents.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuGarbage.h"
+#include "engine/render/Image.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RendererImpl.h"
+
+namespace engine {
+
+namespace {
+Renderer* current = nullptr;
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+}  // namespace
+
+Renderer* Renderer::Current() {
+    return current;
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+    current = this;
+    windowListener_ = WindowEvents::Subscribe([this](const WindowEvent& e) {
+        if (e.type == WindowEventType::CONTEXT_LOST) OnContextLost();
+        if (e.type == WindowEventType::CONTEXT_RESTORED) OnContextRestored();
+    });
+    // A flat disc for blob shadows, its own mesh so no template can change it.
+    static Mesh* shadowQuad = Primitives::Plane(1.f, 1).release();
+    impl_->shadowQuad = shadowQuad;
+    Init();
+}
+
+Renderer::~Renderer() {
+    WindowEvents::Unsubscribe(windowListener_);
+    if (ready_ && gl::ContextCurrent()) {
+        for (auto& p : impl_->programs) p.Release();
+        impl_->res.Release();
+        impl_->sceneTarget.Release();
+        impl_->depthCopy.Release();
+        impl_->overlay.Release();
+    }
+    if (current == this) current = nullptr;
+}
+
+bool Renderer::Init() {
+    if (ready_) return true;
+    if (!gl::ContextCurrent()) return false;
+    for (int k = 0; k < static_cast<int>(gl::ProgramKind::COUNT); ++k)
+        impl_->programs[k].Build(static_cast<gl::ProgramKind>(k));
+    impl_->res.Create();
+    impl_->overlay.Create();
+    impl_->gl.Invalidate();
+    ready_ = true;
+    gl::CheckErrors("renderer set-up");
+    return true;
+}
+
+void Renderer::OnContextLost() {
+    if (!ready_) return;
+    gpu::BumpGeneration();
+    for (auto& p : impl_->programs) p.Forget();
+    impl_->res.Forget();
+    impl_->sceneTarget.Forget();
+    impl_->depthCopy.Forget();
+    impl_->overlay.Forget();
+    impl_->gl.Invalidate();
+    impl_->drewFrame = false;
+    ready_ = false;
+    Log::Info("renderer: GL context lost; drawing resumes with a new one");
+}
+
+void Renderer::OnContextRestored() {
+    OnContextLost();
+    Init();
+}
+
+void Renderer::RequestScreenshot(const std::filesystem::path& file) {
+    impl_->pendingScreenshot = file;
+}
+
+bool Renderer::ReadFrame(Image& out) {
+    if (!ready_ || !impl_->drewFrame || !gl::ContextCurrent()) return false;
+    int w = Screen::drawableWidth(), h = Screen::drawableHeight();
+    if (w <= 0 || h <= 0) return false;
+    out.Resize(w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    // GL's rows run bottom up; an Image's top down. The window has no alpha to keep.
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = out.Pixel(0, y);
+        uint8_t* b = out.Pixel(0, h - 1 - y);
+        std::copy_n(a, row, tmp.data());
+        std::copy_n(b, row, a);
+        std::copy_n(tmp.data(), row, b);
+    }
+    for (size_t i = 3; i < row * static_cast<size_t>(h); i += 4) out.data()[i] = 255;
+    out.Touch();
+    return gl::CheckErrors("reading the frame");
+}
+
+void Renderer::Render() {
+    Clock::time_point t0 = Clock::now();
+    RenderStats stats;
+    if (!ready_ && !Init()) return;
+    Impl& d = *impl_;
+    int dw = Screen::drawableWidth(), dh = Screen::drawableHeight();
+    if (dw <= 0 || dh <= 0) return;  // minimised: nothing to draw into
+    int rw = std::max(Screen::width(), 1), rh = std::max(Screen::height(), 1);
+    ++d.frame;
+
+    // 1. Gather (CPU only).
+    Camera* cam = Camera::main();
+    bool depthTexture = cam && (cam->depthTextureMode & DepthTextureMode::DEPTH);
+    d.opaque.clear();
+    d.shadows.clear();
+    d.transparent.clear();
+    d.raw.clear();
+    d.particleVerts.clear();
+    d.gatherOrder = 0;
+    d.depthTextureReady = false;
+    if (cam) {
+        d.SetupView(*cam, rw, rh);
+        d.Gather(poseProvider_, stats);
+        d.GatherParticles(stats);
+        d.BuildBatches();
+    }
+    const OverlayList* overlay = overlayProvider_ ? overlayProvider_() : nullptr;
+    Clock::time_point t1 = Clock::now();
+
+    // 2. Submit.
+    gpu::DrainReleases();
+    d.res.Sweep(d.frame);
+    d.gl.Invalidate();
+    bool offscreen = rw != dw || rh != dh || depthTexture;
+    if (offscreen && !d.sceneTarget.Ensure(rw, rh, RenderTarget::Kind::COLOR_DEPTH)) offscreen = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? d.sceneTarget.framebuffer() : 0);
+    glViewport(0, 0, offscreen ? rw : dw, offscreen ? rh : dh);
+    glDisable(GL_SCISSOR_TEST);
+    glFrontFace(GL_CW);  // left-handed world: clockwise triangles face the viewer
+    glCullFace(GL_BACK);
+    d.gl.Depth(true, true);  // clearing honours the depth mask
+    Color bg = cam ? cam->backgroundColor : noCameraColor;
+    Material* sky = cam && cam->clearFlags == CameraClearFlags::SKYBOX ? RenderSettings::skybox() : nullptr;
+    if (sky && sky->shader != MaterialShader::SKY) sky = nullptr;
+    GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    if (!cam || cam->clearFlags == CameraClearFlags::SKYBOX ||
+        cam->clearFlags == CameraClearFlags::SOLID_COLOR)
+        clear |= GL_COLOR_BUFFER_BIT;
+    if (cam && cam->clearFlags == CameraClearFlags::NOTHING) clear = 0;
+    glClearColor(bg.r, bg.g, bg.b, 1.f);
+    if (clear) glClear(clear);
+
+    if (cam) {
+        d.res.UploadInstances(d.ordered);
+        d.res.UploadParticles(d.particleVerts);
+        d.SetFrameUniforms();
+        d.DrawMeshBatches(d.opaqueBatches, Pass::OPAQUE, stats);
+        if (sky) d.DrawSky(*sky, stats);
+        if (depthTexture && d.depthCopy.Ensure(rw, rh, RenderTarget::Kind::DEPTH_TEXTURE)) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget.framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.depthCopy.framebuffer());
+            glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, d.sceneTarget.framebuffer());
+            d.depthTextureReady = true;
+        }
+        d.DrawMeshBatches(d.shadowBatches, Pass::SHADOW, stats);
+        d.DrawTransparent(stats);
+    }
+
+    if (offscreen) {
+        // 6. Scale the scene up to the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, rw, rh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                          rw == dw && rh == dh ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, dw, dh);
+        ++stats.drawCalls;
+    }
+    // 7. The overlay, in Screen pixels over the whole window.
+    if (overlay)
+        d.overlay.Draw(*overlay, d.program(gl::ProgramKind::OVERLAY), d.res, d.gl, rw, rh, dw, dh, stats);
+    d.drewFrame = true;
+    Clock::time_point t2 = Clock::now();
+
+    if (!d.pendingScreenshot.empty()) {
+        Image shot;
+        std::filesystem::path file = std::move(d.pendingScreenshot);
+        d.pendingScreenshot.clear();
+        if (ReadFrame(shot) && shot.SavePNG(file))
+            Log::Info("screenshot " + std::to_string(shot.width()) + "x" + std::to_string(shot.height()) +
+                      " written to " + file.string());
+    }
+    stats.stateChanges = d.gl.changes;
+    stats.prepareMs = Ms(t0, t1);
+    stats.submitMs = Ms(t1, t2);
+    stats.frameMs = Ms(t0, Clock::now());
+    stats_ = stats;
+}
+
+// ---- GL state cache ----
+
+void GlCache::UseProgram(GLuint p) {
+    if (p == program) return;
+    glUseProgram(p);
+    program = p;
+    ++changes;
+}
+
+void GlCache::BindVao(GLuint v) {
+    if (v == vao) return;
+    glBindVertexArray(v);
+    vao = v;
+}
+
+void GlCache::BindTexture(GLuint t, GLuint s) {
+    if (t != texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, t);
+        texture = t;
+        ++changes;
+    }
+    if (s != sampler) {
+        glBindSampler(0, s);
+        sampler = s;
+    }
+}
+
+void GlCache::Blend(BlendMode mode) {
+    int m = static_cast<int>(mode);
+    if (m == blend) return;
+    blend = m;
+    ++changes;
+    switch (mode) {
+        case BlendMode::OPAQUE:
+            glDisable(GL_BLEND);
+            return;
+        case BlendMode::ALPHA:
+        case BlendMode::FADE:
+            glEnable(GL_BLEND);
+            // Straight alpha; the destination keeps its alpha (screenshots stay opaque).
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            return;
+        case BlendMode::ADDITIVE:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            return;
+    }
+}
+
+void GlCache::Cull(bool on) {
+    int c = on ? 1 : 0;
+    if (c == cull) return;
+    cull = c;
+    ++changes;
+    if (on)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+}
+
+void GlCache::Depth(bool test, bool write) {
+    int t = test ? 1 : 0, w = write ? 1 : 0;
+    if (t != depthTest) {
+        if (test) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        depthTest = t;
+    }
+    if (w != depthWrite) {
+        glDepthMask(write ? GL_TRUE : GL_FALSE);
+        depthWrite = w;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// The renderer: draws the scene through the main camera, then the UI overlay.
+// Installed into the engine by whoever owns a GL context (the window shell, an
+// offscreen test, a benchmark): engine.SetRenderer(std::make_unique<Renderer>()).
+//
+// One frame (Render, step 9 of Engine::Tick):
+//   1. gather: every visible mesh renderer, sprite, blob shadow and particle
+//      system, culled against the view, into one list of draw items with their
+//      per-instance data (own CPU work, timed as prepareMs);
+//   2. opaque items, sorted into batches (same mesh, texture and state: one
+//      instanced draw call each), batches front to back;
+//   3. the sky, over the pixels nothing covered;
+//   4. blob shadows; 5. transparent items back to front (cones, fading roofs,
+//      sprites, particles), neighbours with the same state merged into one draw;
+//   6. when the render resolution is below the window's (Screen::SetResolution),
+//      the scene target is scaled up to the window; 7. the overlay, in one pass.
+//
+// Without a current GL context (or after a lost one) Render draws nothing and
+// waits; a window of size 0 x 0 (minimised) is skipped.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/math/Math.h"
+#include "engine/time/Engine.h"
+
+namespace engine {
+
+class Image;
+class Transform;
+struct OverlayList;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;  // meshes, sprites and shadows drawn
+    int triangles = 0;
+    int particles = 0;
+    int culled = 0;        // renderers outside the view
+    int stateChanges = 0;  // program, texture, blend or cull switches
+    double prepareMs = 0;  // the renderer's own CPU work (gather, cull, sort, build)
+    double submitMs = 0;   // issuing GL calls, driver included
+    double frameMs = 0;    // the whole of Render
+};
+
+class Renderer : public RenderSystem {
+public:
+    Renderer();
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer made last and still alive.
+    static Renderer* Current();
+
+    void Render() override;
+
+    // Smooth motion: asked for the world matrix of every drawn object's transform;
+    // returning true draws it there instead of at the transform (the physics
+    // module answers with the pose between the last two fixed steps for bodies it
+    // interpolates, and for their children). Called on the main thread, in Render.
+    using PoseProvider = std::function<bool(const Transform&, Mat4& world)>;
+    void SetPoseProvider(PoseProvider provider) { poseProvider_ = std::move(provider); }
+
+    // The UI's overlay for this frame, or none. Asked once per frame.
+    using OverlayProvider = std::function<const OverlayList*()>;
+    void SetOverlayProvider(OverlayProvider provider) { overlayProvider_ = std::move(provider); }
+
+    // Colour behind everything when no camera is enabled.
+    Color noCameraColor = Color::Black();
+
+    const RenderStats& stats() const { return stats_; }
+
+    // The window's whole frame as drawn by the last Render (valid until it is
+    // presented), top row first. False with no context or nothing drawn yet.
+    bool ReadFrame(Image& out);
+    // Writes the next drawn frame to `file` as PNG, at the end of that Render.
+    void RequestScreenshot(const std::filesystem::path& file);
+
+    // GL objects are gone (context lost): drop them, draw nothing until restored.
+    void OnContextLost();
+    // A new context is current: build the GL objects again.
+    void OnContextRestored();
+    bool ready() const { return ready_; }
+
+    struct Impl;  // inside the renderer's own files only
+
+private:
+    bool Init();
+    std::unique_ptr<Impl> impl_;
+    PoseProvider poseProvider_;
+    OverlayProvider overlayProvider_;
+    RenderStats stats_;
+    bool ready_ = false;
+    int windowListener_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+// Inside the renderer: the frame's draw items and the GL objects. Shared by
+// Renderer.cpp (the frame), RenderGather.cpp (scene to items), ParticleQuads.cpp,
+// RenderPasses.cpp (items to draw calls) and OverlayPass.cpp.
+#include <filesystem>
+#include <vector>
+
+#include "engine/render/GpuResources.h"
+#include "engine/render/Material.h"
+#include "engine/render/OverlayPass.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/Program.h"
+
+namespace engine {
+
+class Camera;
+class Mesh;
+
+enum class Pass : uint8_t { OPAQUE, SHADOW, TRANSPARENT };
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;  // none: a particle run
+    uint32_t firstIndex = 0, indexCount = 0;
+    const Image* image = nullptr;  // texture; none: `builtinTexture` or white
+    GLuint builtinTexture = 0;
+    BlendMode blend = BlendMode::OPAQUE;
+    bool doubleSided = false;
+    bool repeat = false;  // tiled texture
+    int sortingOrder = 0;
+    float depth = 0;     // distance along the camera's forward
+    uint32_t index = 0;  // instance (meshes) or first quad (particles)
+    uint32_t count = 0;  // quads (particles)
+    float softness = 0;  // soft particles
+    uint32_t order = 0;  // gather order, for stable sorting
+
+    bool SameState(const DrawItem& o) const {
+        return mesh == o.mesh && firstIndex == o.firstIndex && indexCount == o.indexCount &&
+               image == o.image && builtinTexture == o.builtinTexture && blend == o.blend &&
+               doubleSided == o.doubleSided && repeat == o.repeat && softness == o.softness;
+    }
+};
+
+// A run of items drawn with one call: instances [firstInstance, +instances).
+struct Batch {
+    const DrawItem* item = nullptr;
+    uint32_t firstInstance = 0;
+    uint32_t instances = 0;
+    uint32_t quads = 0;  // particles: quads from item->index
+    float depth = 0;
+};
+
+struct ViewState {
+    Mat4 view{1}, proj{1}, viewProj{1}, invViewProj{1};
+    Vec3 position{0}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec4 planes[6];
+    float nearPlane = 0.3f, farPlane = 1000.f;
+    int width = 0, height = 0;
+
+    bool SphereVisible(const Vec3& c, float r) const {
+        for (const Vec4& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        return true;
+    }
+};
+
+struct LightState {
+    Vec3 direction{0, -1, 0};
+    Vec3 color{0, 0, 0};
+    Vec3 ambient{0.38f, 0.40f, 0.45f};
+};
+
+// Skips GL calls that would not change anything, and counts the ones that do.
+struct GlCache {
+    GLuint program = ~0u, vao = ~0u, texture = ~0u, sampler = ~0u;
+    int blend = -1, cull = -1, depthTest = -1, depthWrite = -1;
+    int changes = 0;
+    void Invalidate() { *this = GlCache{}; }
+    void UseProgram(GLuint p);
+    void BindVao(GLuint v);
+    void BindTexture(GLuint t, GLuint sampler);
+    void Blend(BlendMode mode);
+    void Cull(bool on);
+    void Depth(bool test, bool write);
+};
+
+struct Renderer::Impl {
+    GpuResources res;
+    RenderTarget sceneTarget, depthCopy;
+    gl::Program programs[static_cast<size_t>(gl::ProgramKind::COUNT)];
+    OverlayPass overlay;
+    GlCache gl;
+    Mesh* shadowQuad = nullptr;
+
+    // This frame.
+    ViewState view;
+    LightState light;
+    std::vector<DrawItem> opaque, shadows, transparent;
+    std::vector<InstanceData> raw;      // in gather order (DrawItem::index)
+    std::vector<InstanceData> ordered;  // in draw order, uploaded
+    std::vector<ParticleVertex> particleVerts;
+    std::vector<Batch> opaqueBatches, shadowBatches, transparentBatches;
+    std::vector<std::pair<float, uint32_t>> particleOrder;
+    uint32_t gatherOrder = 0;
+    bool depthTextureReady = false;
+
+    uint64_t frame = 0;
+    bool drewFrame = false;
+    std::filesystem::path pendingScreenshot;
+
+    gl::Program& program(gl::ProgramKind k) { return programs[static_cast<size_t>(k)]; }
+
+    // RenderGather.cpp
+    void SetupView(const Camera& cam, int w, int h);
+    void Gather(const Renderer::PoseProvider& pose, RenderStats& stats);
+    // ParticleQuads.cpp
+    void GatherParticles(RenderStats& stats);
+    // RenderPasses.cpp
+    void BuildBatches();
+    void DrawMeshBatches(const std::vector<Batch>& batches, Pass pass, RenderStats& stats);
+    void DrawTransparent(RenderStats& stats);
+    void DrawSky(const Material& sky, RenderStats& stats);
+    void SetFrameUniforms();
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+// Pictures drawn offscreen and compared with the goldens in golden/ (see
+// RenderFixture.h for how to regenerate them).
+#include "RenderFixture.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+class RenderGolden : public RenderTest {
+protected:
+    Material ground, red, sky, cone, spark;
+
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        ground.color = Color::Hex(0x8FBF6A);
+        red.color = Color::Hex(0xD9534F);
+        sky.shader = MaterialShader::SKY;
+        cone.color = {1.f, 0.85f, 0.2f, 0.45f};
+        cone.blend = BlendMode::ALPHA;
+        cone.lit = false;
+        cone.doubleSided = true;
+        spark.blend = BlendMode::ADDITIVE;
+    }
+
+    // A camera looking down at the origin from behind, as the game's rig does.
+    void PlaceCamera(float pitch = 50.f, float distance = 9.f) {
+        GameObject* go = GameObject::Create("Main Camera");
+        go->tag = "MainCamera";
+        auto* cam = go->AddComponent<Camera>();
+        cam->fieldOfView = 50.f;
+        Quat q = math::Euler(pitch, 0, 0);
+        go->transform().SetPositionAndRotation(q * Vec3(0, 0, -distance), q);
+    }
+    void PlaceLight() {
+        GameObject* go = GameObject::Create("Sun");
+        go->AddComponent<Light>()->intensity = 0.8f;
+        go->transform().SetRotation(math::Euler(50, -30, 0));
+    }
+    GameObject* Shape(PrimitiveType type, Material* m, Vec3 pos, Vec3 scale = Vec3(1)) {
+        GameObject* go = GameObject::Create("Shape");
+        go->AddComponent<MeshFilter>()->mesh = Primitives::Get(type);
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+        go->transform().SetPosition(pos);
+        go->transform().SetLocalScale(scale);
+        return go;
+    }
+};
+
+TEST_F(RenderGolden, LitBoxWithItsShadow) {
+    PlaceCamera();
+    PlaceLight();
+    RenderSettings::SetSkybox(&sky);
+    Shape(PrimitiveType::PLANE, &ground, {0, 0, 0});
+    GameObject* box = Shape(PrimitiveType::BOX, &red, {0, 0.5f, 0});
+    box->transform().SetRotation(math::Euler(0, 30, 0));
+    auto* blob = box->AddComponent<BlobShadow>();
+    blob->radius = 1.1f;
+    blob->opacity = 0.6f;
+    blob->offset = {0, -0.49f, 0};
+    ExpectGolden(Frame(), "lit_box_shadow");
+}
+
+TEST_F(RenderGolden, TranslucentFan) {
+    PlaceCamera(70.f, 8.f);
+    PlaceLight();
+    Shape(PrimitiveType::PLANE, &ground, {0, 0, 0});
+    Shape(PrimitiveType::BOX, &red, {1.2f, 0.5f, 1.5f});
+    // A vision cone as the guards build it: origin, then ray ends left to right.
+    Mesh fan("View Mesh");
+    std::vector<Vec3> v{{0, 0, 0}};
+    std::vector<int> tris;
+    const int steps = 45;
+    for (int i = 0; i <= steps; ++i) {
+        float a = (-45.f + 90.f * static_cast<float>(i) / steps) * math::DEG2RAD;
+        float r = (i > 28 && i < 36) ? 2.0f : 3.5f;  // a few rays stopped by the box
+        v.push_back({std::sin(a) * r, 0, std::cos(a) * r});
+        if (i > 0) tris.insert(tris.end(), {0, i, i + 1});
+    }
+    fan.SetVertices(v);
+    fan.SetTriangles(tris);
+    fan.RecalculateNormals();
+    GameObject* guard = GameObject::Create("Guard");
+    guard->transform().SetPosition({-1.f, 0.05f, -1.5f});
+    guard->AddComponent<MeshFilter>()->mesh = &fan;
+    guard->AddComponent<MeshRenderer>()->SetSharedMaterial(&cone);
+    ExpectGolden(Frame(), "translucent_fan");
+}
+
+TEST_F(RenderGolden, SkyGradient) {
+    PlaceCamera(-10.f, 1.f);  // looking slightly up: mostly sky, a sliver of ground colour
+    PlaceLight();
+    sky.sky.sunDirection = glm::normalize(Vec3(0.2f, 0.35f, 1.f));
+    sky.sky.sunSize = 0.0008f;
+    RenderSettings::SetSkybox(&sky);
+    ExpectGolden(Frame(), "sky_gradient");
+}
+
+TEST_F(RenderGolden, ParticleBurstAtFixedTimeAndSeed) {
+    PlaceCamera(30.f, 6.f);
+    PlaceLight();
+    RenderSettings::SetSkybox(&sky);
+    GameObject* fx = GameObject::Create("Sparks");
+    fx->transform().SetPosition({0, 0.5f, 0});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->autoRandomSeed = false;
+    ps->randomSeed = 1234;
+    ps->looping = false;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0.f, 40, 1, 0.01f}};
+    ps->startLifetime = Range(0.8f, 1.2f);
+    ps->startSpeed = Range(2.f, 4.f);
+    ps->startSize = Range(0.15f, 0.35f);
+    ps->startColor = ColorRange(Color::Hex(0xFFD040), Color::Hex(0xFF6020));
+    ps->gravityModifier = 0.5f;
+    ps->shape.shape = ParticleShapeType::HEMISPHERE;
+    ps->shape.radius = 0.2f;
+    ps->shape.rotation = {-90, 0, 0};  // the half sphere opens upwards
+    ps->colorOverLifetimeEnabled = true;
+    ps->colorOverLifetime.alphaKeys = {{0.f, 1.f}, {1.f, 0.f}};
+    fx->AddComponent<ParticleSystemRenderer>()->material = &spark;
+    ps->Simulate(0.4f);
+    ExpectGolden(Frame(), "particle_burst");
+    EXPECT_EQ(renderer->stats().particles, 40);
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// What the renderer does with odd input and with the engine's other parts:
+// placeholders, shader fallback, lost context, zero-size windows, render scale,
+// material instances, batching, the overlay and screenshots.
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/ShaderSources.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+class Rendering : public RenderTest {
+protected:
+    Material blue;
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        blue.color = {0.1f, 0.2f, 0.9f, 1.f};
+        blue.lit = false;
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        auto* c = cam->AddComponent<Camera>();
+        c->clearFlags = CameraClearFlags::SOLID_COLOR;
+        c->backgroundColor = Color::Black();
+        cam->transform().SetPosition({0, 0, -5});
+    }
+    // A unit box straight ahead, filling the middle of the picture.
+    MeshRenderer* Box(Material* m, Vec3 pos = {0, 0, 0}) {
+        GameObject* go = GameObject::Create("Box");
+        go->AddComponent<MeshFilter>()->mesh = Primitives::Get(PrimitiveType::BOX);
+        auto* r = go->AddComponent<MeshRenderer>();
+        if (m) r->SetSharedMaterial(m);
+        go->transform().SetPosition(pos);
+        return r;
+    }
+    const uint8_t* Centre(const Image& img) { return At(img, img.width() / 2, img.height() / 2); }
+};
+
+TEST_F(Rendering, MissingMaterialOrMeshDrawsMagentaWithOneWarning) {
+    MeshRenderer* noMaterial = Box(nullptr);
+    Image img = Frame();
+    EXPECT_TRUE(Near(Centre(img), 255, 0, 255)) << int(Centre(img)[0]) << "," << int(Centre(img)[1]);
+    Frame();
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "has no material"), 1);
+
+    Destroy(&noMaterial->gameObject());
+    GameObject* go = GameObject::Create("NoMesh");
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(&blue);
+    img = Frame();
+    Frame();
+    EXPECT_TRUE(Near(Centre(img), 255, 0, 255));
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "has no mesh"), 1);
+}
+
+TEST_F(Rendering, MissingSpriteDrawsMagenta) {
+    GameObject* go = GameObject::Create("Icon");
+    go->AddComponent<SpriteRenderer>()->size = {2, 2};
+    Image img = Frame();
+    EXPECT_TRUE(Near(Centre(img), 255, 0, 255));
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "has no sprite"), 1);
+}
+
+TEST_F(Rendering, ShaderThatFailsToCompileFallsBackToFlat) {
+    gl::OverrideSource(gl::ProgramKind::MESH, {"this is not GLSL", "neither is this"});
+    auto r = std::make_unique<Renderer>();
+    renderer = r.get();
+    engine.SetRenderer(std::move(r));
+    Material lit = blue;
+    lit.lit = true;  // flat ignores lighting: the plain colour shows
+    Box(&lit);
+    Image img = Frame();
+    EXPECT_EQ(log.Count(LogLevel::ERROR, "shader \"mesh\" failed"), 1);
+    EXPECT_TRUE(Near(Centre(img), 26, 51, 230, 6));
+}
+
+TEST_F(Rendering, SurvivesALostContextAndDrawsAgainAfter) {
+    Box(&blue);
+    Image before = Frame();
+    ASSERT_TRUE(SharedWindow()->RecreateContext());
+    Image after = Frame();
+    EXPECT_EQ(Compare(before, after, 2).differing, 0);
+    // A renderer told of a loss but given no new context draws nothing, quietly.
+    renderer->OnContextLost();
+    SharedWindow()->ReleaseCurrent();
+    engine.Tick(1.0 / 60);
+    EXPECT_FALSE(renderer->ready());
+    SharedWindow()->MakeCurrent();
+    Image again = Frame();
+    EXPECT_EQ(Compare(before, again, 2).differing, 0);
+}
+
+TEST_F(Rendering, WindowOfZeroSizeIsSkipped) {
+    Box(&blue);
+    Screen::SetDrawableSize(0, 0, 0, 0, 96);
+    engine.Tick(1.0 / 60);
+    EXPECT_EQ(renderer->stats().drawCalls, 0);
+    Screen::SetDrawableSize(WIDTH, HEIGHT, WIDTH, HEIGHT, 96);
+    EXPECT_TRUE(Near(Centre(Frame()), 26, 51, 230, 6));
+}
+
+TEST_F(Rendering, LowerResolutionIsScaledUpToTheWindow) {
+    Box(&blue);
+    Image full = Frame();
+    Screen::SetResolution(WIDTH / 2, HEIGHT / 2, false);
+    EXPECT_EQ(Screen::width(), WIDTH / 2);
+    Image half = Frame();
+    ASSERT_EQ(half.width(), WIDTH);
+    // Same picture, softer edges: only pixels along the box's outline differ.
+    ImageDiff d = Compare(full, half, 40);
+    EXPECT_GT(d.differing, 0);
+    EXPECT_LT(d.differing, WIDTH * HEIGHT / 20);
+    EXPECT_TRUE(Near(Centre(half), 26, 51, 230, 6));
+}
+
+TEST_F(Rendering, MaterialInstanceChangesOnlyItsRenderer) {
+    Material shared = blue;
+    shared.blend = BlendMode::FADE;
+    MeshRenderer* left = Box(&shared, {-1.5f, 0, 0});
+    MeshRenderer* right = Box(&shared, {1.5f, 0, 0});
+    left->material()->SetAlpha(0.f);
+    EXPECT_EQ(shared.alpha(), 1.f);
+    EXPECT_EQ(right->drawnMaterial(0), &shared);
+    Image img = Frame();
+    int y = img.height() / 2;
+    EXPECT_TRUE(Near(At(img, img.width() / 2 - 60, y), 0, 0, 0, 4)) << "the faded box is gone";
+    EXPECT_TRUE(Near(At(img, img.width() / 2 + 60, y), 26, 51, 230, 6)) << "the other still shows";
+    // A new shared material replaces the instance; asking again copies the new one.
+    Material red = blue;
+    red.color = {1, 0, 0, 1};
+    Material* old = left->material();
+    left->SetSharedMaterial(&red);
+    EXPECT_EQ(left->drawnMaterial(0), &red);
+    EXPECT_NE(left->material(), old);
+    EXPECT_EQ(left->material()->color, red.color);
+    old->SetAlpha(0.5f);  // a tween still holding the old instance writes harmlessly
+}
+
+TEST_F(Rendering, SameMeshAndMaterialDrawInOneCall) {
+    for (int i = 0; i < 300; ++i)
+        Box(&blue, {static_cast<float>(i % 20) * 0.2f - 2.f, (i / 20) * 0.2f - 1.5f, 3.f});
+    Frame();
+    EXPECT_EQ(renderer->stats().instances, 300);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+}
+
+TEST_F(Rendering, ObjectsOutsideTheViewAreCulled) {
+    Box(&blue, {0, 0, 0});
+    Box(&blue, {0, 0, -20});  // behind the camera
+    Box(&blue, {50, 0, 5});   // far to the side
+    Frame();
+    EXPECT_EQ(renderer->stats().instances, 1);
+    EXPECT_EQ(renderer->stats().culled, 2);
+}
+
+TEST_F(Rendering, RuntimeMeshRebuiltEveryFrameShowsItsLatestShape) {
+    Mesh m("View Mesh");
+    GameObject* go = GameObject::Create("Cone");
+    go->AddComponent<MeshFilter>()->mesh = &m;
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(&blue);
+    EXPECT_TRUE(Near(Centre(Frame()), 0, 0, 0, 4)) << "an empty mesh draws nothing";
+    for (float size : {0.5f, 2.f}) {
+        // A quad facing the camera, centred size across.
+        m.Clear();
+        std::vector<Vec3> v{{-size, size, 0}, {size, size, 0}, {size, -size, 0}, {-size, -size, 0}};
+        std::vector<int> t{0, 1, 2, 0, 2, 3};
+        m.SetVertices(v);
+        m.SetTriangles(t);
+        m.RecalculateNormals();
+        Image img = Frame();
+        bool edge = Near(At(img, img.width() / 2 + 40, img.height() / 2), 26, 51, 230, 6);
+        EXPECT_EQ(edge, size > 1.f) << size;
+    }
+}
+
+TEST_F(Rendering, OverlayDrawsOverTheSceneInWindowPixelsWithClipping) {
+    Box(&blue);
+    OverlayList list;
+    auto quad = [&](float x, float y, float w, float h, uint32_t c) {
+        auto base = static_cast<uint32_t>(list.vertices.size());
+        list.vertices.push_back({{x, y}, {0, 0}, c});
+        list.vertices.push_back({{x + w, y}, {1, 0}, c});
+        list.vertices.push_back({{x + w, y + h}, {1, 1}, c});
+        list.vertices.push_back({{x, y + h}, {0, 1}, c});
+        list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    quad(0, 0, 40, 40, PackColor(1, 0, 0, 1));         // top left, red
+    quad(100, 180, 60, 60, PackColor(0, 1, 0, 0.5f));  // bottom right, half-transparent green
+    list.batches.push_back({nullptr, 0, 6});
+    OverlayBatch clipped{nullptr, 6, 6};
+    clipped.clipX = 100, clipped.clipY = 180, clipped.clipW = 30, clipped.clipH = 60;
+    list.batches.push_back(clipped);
+    list.version = 1;
+    renderer->SetOverlayProvider([&] { return &list; });
+    Image img = Frame();
+    EXPECT_TRUE(Near(At(img, 10, 10), 255, 0, 0, 4));
+    EXPECT_TRUE(Near(At(img, 110, 200), 0, 128, 0, 6)) << "blended over black";
+    EXPECT_TRUE(Near(At(img, 145, 200), 0, 0, 0, 4)) << "outside the clip rectangle";
+    EXPECT_TRUE(Near(Centre(img), 26, 51, 230, 6)) << "the scene stays below";
+}
+
+TEST_F(Rendering, ScreenshotRequestWritesTheNextFrame) {
+    Box(&blue);
+    std::filesystem::path file = std::filesystem::path(TIPTOE_BINARY_DIR) / "render-out" / "request.png";
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::remove(file);
+    ASSERT_TRUE(Screenshot::Request(file));
+    engine.Tick(1.0 / 60);
+    Image img;
+    ASSERT_TRUE(img.LoadFile(file));
+    EXPECT_EQ(img.width(), WIDTH);
+    EXPECT_TRUE(Near(Centre(img), 26, 51, 230, 6));
+    EXPECT_TRUE(Screenshot::Capture(img));
+}
+
+TEST_F(Rendering, DepthTextureModeDrawsSoftParticles) {
+    Camera::main()->depthTextureMode = DepthTextureMode::DEPTH;
+    Box(&blue, {0, 0, 0});
+    GameObject* fx = GameObject::Create("Puff");
+    fx->transform().SetPosition({0, 0, -0.6f});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 0;
+    ps->startSpeed = 0;
+    ps->startSize = 3.f;
+    ps->shape.shape = ParticleShapeType::POINT;
+    Material soft;
+    soft.softParticles = 1.f;
+    fx->AddComponent<ParticleSystemRenderer>()->material = &soft;
+    ps->Emit(1);
+    Image img = Frame();
+    // 0.1 in front of the box with a softness of 1, the puff shows at a tenth.
+    EXPECT_TRUE(Near(Centre(img), 49, 71, 232, 12)) << int(Centre(img)[0]) << " " << int(Centre(img)[1]);
+    soft.softParticles = 0;
+    Image hard = Frame();
+    EXPECT_TRUE(Near(Centre(hard), 255, 255, 255, 12)) << "a hard puff covers the box";
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // A button: onClick runs when a press and its release both land on it while it
-// is interactable. Listeners are added in code:
+// is interactable (a `click` event of the trace, {"path"}). Listeners are added in code:
 //   play->onClick.AddListener([this] { Play(); });
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"

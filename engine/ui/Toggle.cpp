@@ -1,6 +1,8 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Trace.h"
+#include "engine/object/GameObject.h"
 
 namespace engine {
 
@@ -23,6 +25,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 
 void Toggle::OnPointerClick(const PointerEventData&) {
     if (!IsInteractable()) return;
+    if (Trace::Enabled()) Trace::Emit("click", {{"path", gameObject().Path()}, {"value", !isOn_}});
     SetIsOn(!isOn_);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// An on/off switch. A click flips it; onValueChanged runs only when the value
-// really changes (setting the value it already has notifies nothing), and
+// An on/off switch. A click flips it (a `click` event of the trace, {"path", "value"}); onValueChanged runs
+// only when the value really changes (setting the value it already has notifies nothing), and
 // SetIsOnWithoutNotify changes it silently.
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"

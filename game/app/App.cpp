@@ -6,12 +6,14 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
+#include "engine/object/GameObject.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/SdlSession.h"
 #include "engine/platform/TraceRecorder.h"
@@ -84,12 +86,19 @@ uint64_t SeedFor(const CommandLine& o, bool headless) {
 }
 
 // The game's one scene; an empty scene when the template is missing, so the
-// shell runs before (and without) the game's own layers.
+// shell runs before (and without) the game's own layers. The template's top
+// object stands for the scene: its children become the scene's roots, so paths
+// read Canvas/MainMenu/Play. The top object stays, a root of its own.
 void LoadMainScene() {
-    if (const auto* scene = engine::AssetStore::Load<engine::ObjectTemplate>(MAIN_SCENE))
-        engine::Instantiate(*scene);
-    else
+    const auto* scene = engine::AssetStore::Load<engine::ObjectTemplate>(MAIN_SCENE);
+    if (!scene) {
         engine::Log::Warning(std::string("no main scene at ") + MAIN_SCENE + ": running an empty scene");
+        return;
+    }
+    engine::GameObject* top = engine::Instantiate(*scene);
+    if (!top) return;  // the template's own warning said why
+    std::vector<engine::Transform*> children = top->transform().children();
+    for (engine::Transform* child : children) child->SetParent(nullptr, true);
 }
 
 // A returning player at `level` who has seen the tutorial, kept in the store

@@ -3,29 +3,54 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/platform/script/ScriptKeys.h"
 #include "engine/time/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UI.h"
 
 using engine::Input;
-
-namespace {
-constexpr float REFERENCE_WIDTH = 1080.f;
-}
 using engine::Vec2;
 
-std::optional<Vec2> AppScriptHost::CentreOf(engine::GameObject&) {
-    return std::nullopt;
+namespace {
+constexpr float REFERENCE_HEIGHT = 1920.f;
+constexpr float REFERENCE_WIDTH = 1080.f;
+}  // namespace
+
+std::optional<Vec2> AppScriptHost::CentreOf(engine::GameObject& object) {
+    auto* rect = object.GetComponent<engine::RectTransform>();
+    if (!rect) return std::nullopt;
+    engine::UI::ForceLayout();  // a screen shown this frame has its rectangles now
+    engine::Vec3 world = rect->WorldCenter();
+    if (engine::Canvas* canvas = engine::UI::mainCanvas()) {
+        engine::Vec4 local = canvas->transform().worldToLocalMatrix() * engine::Vec4(world, 1);
+        return Vec2(local.x, local.y);
+    }
+    return Vec2(world.x, world.y);
 }
 
-// The canvas keeps the reference width across the screen.
+// Canvas space (origin bottom left, y up) to the window's drawable pixels, where
+// input reports fingers: through the canvas' own scaling, then out of the render
+// resolution the UI draws at. Without a canvas, the reference canvas fills the width.
 Vec2 AppScriptHost::CanvasToScreen(Vec2 canvas) {
-    return canvas * (static_cast<float>(engine::Screen::drawableWidth()) / REFERENCE_WIDTH);
+    Vec2 render;
+    if (engine::UI::mainCanvas()) {
+        render = engine::UI::CanvasToWindow(canvas);
+    } else {
+        float s = static_cast<float>(engine::Screen::width()) / REFERENCE_WIDTH;
+        render = Vec2(canvas.x * s, (REFERENCE_HEIGHT - canvas.y) * s);
+    }
+    return Vec2(render.x / engine::Screen::renderScaleX(), render.y / engine::Screen::renderScaleY());
 }
 
 Vec2 AppScriptHost::ScreenToCanvas(Vec2 screen) {
-    return screen * (REFERENCE_WIDTH / static_cast<float>(std::max(1, engine::Screen::drawableWidth())));
+    Vec2 render(screen.x * engine::Screen::renderScaleX(), screen.y * engine::Screen::renderScaleY());
+    if (engine::UI::mainCanvas()) return engine::UI::WindowToCanvas(render);
+    float s = static_cast<float>(std::max(1, engine::Screen::width())) / REFERENCE_WIDTH;
+    return Vec2(render.x / s, REFERENCE_HEIGHT - render.y / s);
 }
 
 void AppScriptHost::PointerDown(Vec2 canvas) {

@@ -27,7 +27,7 @@ public:
     void SetWindowShown(bool shown) override;
     std::string Screenshot(const std::string& file) override;
 
-    // Canvas units (1080 x 1920 reference) to the drawable pixels input reports, and back.
+    // Canvas space (origin bottom left, y up) to the drawable pixels input reports, and back.
     static engine::Vec2 CanvasToScreen(engine::Vec2 canvas);
     static engine::Vec2 ScreenToCanvas(engine::Vec2 screen);
 

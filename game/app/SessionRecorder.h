@@ -2,7 +2,7 @@
 // `tiptoe --record FILE`: writes what the player does as a script that replays
 // the session. Each frame, after input is sampled, it writes
 //   stick H V     when the joystick axes (keys, pads, on-screen stick) change
-//   tap X Y       for a short press that hardly moved (canvas units)
+//   tap X Y       for a short press that hardly moved (canvas space)
 //   key back      for the back key
 // with `wait` lines for the real time between them, reckoned so that the
 // replay's own frames (two for a tap) do not add up to a drift.

@@ -2,7 +2,8 @@
 // What a script drives: the application shell implements this over the real
 // input queue, the UI canvas, the window and the renderer, so a script's taps go
 // through the same pointer routing as a finger. Positions are canvas units (the
-// 1080 x 1920 reference canvas, origin top left, y down).
+// UI canvas' space: the 1080 x 1920 reference scaled to the window, origin bottom
+// left, y up).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Text.h"
+#include "game/core/CoreFixture.h"
 #include "game/services/DiagnosticsPanel.h"
 #include "game/services/ScreenOptimizer.h"
 
@@ -97,6 +98,40 @@ TEST_F(DiagnosticsPanelTest, TheButtonsSetTheFixedSteps) {
     diagnostics->button100->OnPointerClick(e);
     EXPECT_EQ(engine::Screen::width(), 1080);
     EXPECT_EQ(optimizer->resoAfter->text(), "ResoAfter\n1080x1920\n100%");
+}
+
+}  // namespace
+
+namespace {
+
+class MainSceneDiagnosticsTest : public coretest::CoreTest {
+protected:
+    std::filesystem::path previousRoot;
+    void SetUp() override {
+        previousRoot = AssetStore::Root();
+        AssetStore::ClearCache();
+        AssetStore::SetRoot(TIPTOE_BINARY_DIR "/assets");
+    }
+    void TearDown() override {
+        scene().Clear();
+        AssetStore::ClearCache();
+        AssetStore::SetRoot(previousRoot);
+        CoreTest::TearDown();
+    }
+};
+
+TEST_F(MainSceneDiagnosticsTest, TheMainSceneCarriesTheScalerWatchingItsCanvas) {
+    const auto* t = AssetStore::Load<engine::ObjectTemplate>("Scenes/Main");
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(engine::Instantiate(*t), nullptr);
+    auto* diagnostics = scene().FindObjectOfType<DiagnosticsPanel>();
+    ASSERT_NE(diagnostics, nullptr);
+    EXPECT_EQ(diagnostics->gameObject().Path(), "Main/Diagnostics");
+    ASSERT_TRUE(diagnostics->canvas);
+    EXPECT_EQ(diagnostics->canvas->Path(), "Main/Canvas");
+    ASSERT_TRUE(diagnostics->optimizer);
+    EXPECT_TRUE(diagnostics->optimizer->fpsText && diagnostics->optimizer->avgFpsText &&
+                diagnostics->optimizer->reso && diagnostics->optimizer->resoAfter);
 }
 
 }  // namespace

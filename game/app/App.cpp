@@ -139,6 +139,10 @@ int RunFrames(engine::ScriptRunner* runner, const char*& quitBy, FrameFn frame) 
 }  // namespace
 
 int RunApp(const CommandLine& o, const char* argv0) {
+    if (o.benchRender) {
+        std::fprintf(stderr, "tiptoe: the renderer's benchmark frame is not in this build yet\n");
+        return EXIT_BAD_ARGUMENTS;
+    }
     RunPlan plan;
     if (!MakePlan(o, plan)) return EXIT_BAD_ARGUMENTS;
     engine::Script script;
@@ -190,7 +194,7 @@ int RunApp(const CommandLine& o, const char* argv0) {
     if (plan.startLevel > 0) WriteReturningPlayer(plan.startLevel);
     int code = EXIT_DONE;
     {
-        AppServices services(engine, plan.headless);
+        AppServices services(engine, plan.headless, window.get());
         SessionRecorder session(engine);
         if (!o.recordFile.empty()) {
             std::string error;

@@ -7,6 +7,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/platform/script/ScriptKeys.h"
+#include "engine/render/Screenshot.h"
 #include "engine/time/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -97,6 +98,13 @@ void AppScriptHost::SetWindowShown(bool shown) {
     }
 }
 
-std::string AppScriptHost::Screenshot(const std::string&) {
-    return "screenshots need the renderer, which this build does not have yet";
+// The frame as the scene stands now: drawn afresh (a headless run draws no frames
+// of its own, and a window's last frame is already on screen) and read back
+// before anything presents it.
+std::string AppScriptHost::Screenshot(const std::string& file) {
+    engine::RenderSystem* renderer = engine_.renderer();
+    if (!renderer) return "screenshot needs a picture: run with --render offscreen (or in the window)";
+    renderer->Render();
+    if (!engine::Screenshot::Save(file)) return "could not write the screenshot " + file;
+    return {};
 }

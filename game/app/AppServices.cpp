@@ -10,12 +10,14 @@
 #include "engine/platform/RecordingHaptics.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowEvents.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Engine.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/UI.h"
 
 using engine::WindowEventType;
 
-AppServices::AppServices(engine::Engine& engine, bool headless) {
+AppServices::AppServices(engine::Engine& engine, bool headless, engine::Window* window) {
     engine::Input::Reset();
     engine::Input::Install(engine);
     engine::Input::SetScreenSize(engine::Screen::windowWidth(), engine::Screen::windowHeight(),
@@ -23,6 +25,18 @@ AppServices::AppServices(engine::Engine& engine, bool headless) {
     engine::TweenEngine::Of(engine);
     engine.SetPhysics(std::make_unique<engine::PhysicsWorld>());
     engine::Haptics::AttachTo(engine);
+    if (window) {
+        auto renderer = std::make_unique<engine::Renderer>();
+        renderer->SetOverlayProvider([] { return &engine::UI::Overlay(); });
+        // Interpolated bodies (the player) are drawn between their last two steps.
+        renderer->SetPoseProvider([](const engine::Transform& t, engine::Mat4& world) {
+            const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
+            if (!physics) return false;
+            world = physics->RenderMatrix(t);
+            return true;
+        });
+        engine.SetRenderer(std::move(renderer));
+    }
     if (headless) {
         engine::Audio::Install(std::make_unique<engine::RecordingAudioBackend>());
         engine::Haptics::Install(std::make_unique<engine::RecordingHaptics>());

@@ -1,16 +1,19 @@
 #pragma once
 // The systems a frame drives (input, tweens, physics) and the services behind
 // the game's sound and vibration, installed for one run and removed after it.
-// Headless runs get the recording back ends, whose calls go to the trace. The
+// Headless runs get the recording back ends, whose calls go to the trace, and no
+// renderer unless they have an offscreen window (for screenshots). The
 // shell's answer to the window going away is here too: sound pauses while the
 // window is hidden, and held input is let go when it loses focus.
 namespace engine {
 class Engine;
-}
+class Window;
+}  // namespace engine
 
 class AppServices {
 public:
-    AppServices(engine::Engine& engine, bool headless);
+    // With a window (real or offscreen) the renderer is installed too.
+    AppServices(engine::Engine& engine, bool headless, engine::Window* window);
     ~AppServices();
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;

@@ -8,8 +8,10 @@
 //   # expect-none: {"ev":"log","level":"error"}   events that must not come at all
 //   # exit: 1                              the exit code (default 0)
 //   # stderr: no matching event            a text the game's stderr must hold
-// Each run gets a fresh data folder; the folder is removed when the test passes
-// and kept (its path printed) when it fails.
+//   # file: shot.png                       a file the run must leave (PNG files are checked as such)
+// Each run gets a fresh folder, which is the game's working folder (relative
+// paths in the script land there) and holds its data folder; the folder is
+// removed when the test passes and kept (its path printed) when it fails.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -46,6 +48,7 @@ struct TestSpec {
     std::vector<Expectation> expect, expectNone;
     int exitCode = 0;
     std::vector<std::string> stderrParts;
+    std::vector<std::string> files;
 };
 
 std::string Trim(std::string s) {
@@ -100,18 +103,21 @@ bool ReadSpec(const fs::path& script, const fs::path& fixtures, TestSpec& spec, 
             spec.exitCode = std::atoi(value.c_str());
         } else if (directive("stderr:", value)) {
             spec.stderrParts.push_back(value);
+        } else if (directive("file:", value)) {
+            spec.files.push_back(value);
         }
     }
     return true;
 }
 
-int Spawn(const std::vector<std::string>& argv, const fs::path& stderrFile) {
+int Spawn(const std::vector<std::string>& argv, const fs::path& workDir, const fs::path& stderrFile) {
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(const_cast<char*>(a.c_str()));
     cargs.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
     pid_t pid;
     int rc = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -212,13 +218,21 @@ int main(int argc, char** argv) {
                                     "--script",    script.string(), "--trace",    trace.string()};
     cmd.insert(cmd.end(), spec.args.begin(), spec.args.end());
 
-    int code = Spawn(cmd, errors);
+    int code = Spawn(cmd, work, errors);
     std::string err = ReadAll(errors);
     bool ok = code == spec.exitCode;
     if (!ok) std::fprintf(stderr, "the game exited with %d, not %d\n", code, spec.exitCode);
     for (const auto& part : spec.stderrParts) {
         if (err.find(part) == std::string::npos) {
             std::fprintf(stderr, "stderr lacks: %s\n", part.c_str());
+            ok = false;
+        }
+    }
+    for (const auto& name : spec.files) {
+        std::string bytes = ReadAll(work / name);
+        bool png = name.ends_with(".png");
+        if (bytes.empty() || (png && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)) {
+            std::fprintf(stderr, "the run left no %s%s\n", png ? "PNG file " : "file ", name.c_str());
             ok = false;
         }
     }

@@ -197,11 +197,11 @@ bool Canvas::Refresh(bool geometry) {
 void Canvas::Walk(const Transform& t, const Ctx& parent, bool geometry) {
     GameObject& go = t.gameObject();
     if (go.IsDestroyed() || !go.activeSelf()) return;
-    RectTransform* rt = go.GetComponent<RectTransform>();
+    RectTransform* rt = RectTransform::Of(go);
     UIRect rect;
     Vec2 pivot{0.5f, 0.5f};
     if (rt && rt->enabled()) {
-        if (auto* safe = go.GetComponent<SafeArea>(); safe && safe->enabled()) FitSafeArea(*rt);
+        if (rt->safeArea()) FitSafeArea(*rt);
         rt->Layout(parent.parentSize, parent.parentPivot);
         rect = rt->rect();
         pivot = rt->pivot();
@@ -218,7 +218,7 @@ void Canvas::Walk(const Transform& t, const Ctx& parent, bool geometry) {
               parent.interactable,
               parent.blocksRaycasts};
     Ctx ctx = parent;
-    if (auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
+    if (CanvasGroup* g = rt ? rt->group() : nullptr) {
         if (g->ignoreParentGroups()) {
             ctx.alpha = g->alpha();
             ctx.interactable = g->interactable();
@@ -232,13 +232,13 @@ void Canvas::Walk(const Transform& t, const Ctx& parent, bool geometry) {
         item.interactable = ctx.interactable;
         item.blocksRaycasts = ctx.blocksRaycasts;
     }
-    if (auto* mask = go.GetComponent<RectMask>(); mask && mask->enabled()) {
+    if (rt && rt->mask()) {
         float b[4];
         Bounds(item.m, rect, b);
         Intersect(parent.clip, b, ctx.clip);
     }
     std::memcpy(item.clip, ctx.clip, sizeof(item.clip));
-    if (Graphic* g = go.GetComponent<Graphic>(); g && g->enabled()) {
+    if (Graphic* g = rt ? rt->graphic() : nullptr) {
         if (!g->maskable()) item.clip[0] = item.clip[1] = 0, item.clip[2] = item.clip[3] = -1;
         item.graphic = g;
         if (geometry) g->Rebuild(rect, this);

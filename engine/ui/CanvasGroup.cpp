@@ -1,6 +1,8 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 
 namespace engine {
@@ -31,10 +33,19 @@ void CanvasGroup::SetIgnoreParentGroups(bool on) {
     ignoreParentGroups_ = on;
     UI::MarkChanged();
 }
+void CanvasGroup::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+}
 void CanvasGroup::OnEnable() {
+    RectTransform::Link<CanvasGroup>(this, true);
     UI::MarkChanged();
 }
 void CanvasGroup::OnDisable() {
+    RectTransform::Link<CanvasGroup>(this, false);
+    UI::MarkChanged();
+}
+void CanvasGroup::OnDestroy() {
+    RectTransform::Link<CanvasGroup>(this, false);
     UI::MarkChanged();
 }
 

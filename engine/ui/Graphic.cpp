@@ -46,12 +46,15 @@ void Graphic::Awake() {
 }
 
 void Graphic::OnEnable() {
+    RectTransform::Link<Graphic>(this, true);
     SetVerticesDirty();
 }
 void Graphic::OnDisable() {
+    RectTransform::Link<Graphic>(this, false);
     UI::MarkChanged();
 }
 void Graphic::OnDestroy() {
+    RectTransform::Link<Graphic>(this, false);
     UI::MarkChanged();
 }
 

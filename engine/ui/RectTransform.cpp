@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
@@ -15,6 +16,15 @@ ENGINE_REGISTER_COMPONENT(RectTransform, r) {
         .Property("sizeDelta", &RectTransform::SetSizeDelta)
         .Property("anchoredPosition", &RectTransform::SetAnchoredPosition)
         .Property("stretch", &RectTransform::Stretch);
+}
+
+RectTransform* RectTransform::Of(const GameObject& go) {
+    for (auto& c : go.components()) {
+        const char* n = c->typeName();
+        if ((n == TYPE_NAME || std::strcmp(n, TYPE_NAME) == 0) && !c->IsDestroyed())
+            return static_cast<RectTransform*>(c.get());
+    }
+    return nullptr;
 }
 
 void RectTransform::SetAnchorMin(const Vec2& v) {

@@ -28,9 +28,17 @@ struct UIRect {
     bool operator==(const UIRect&) const = default;
 };
 
+class Graphic;
+class CanvasGroup;
+class RectMask;
+class SafeArea;
+
 class RectTransform : public Component {
 public:
     static constexpr const char* TYPE_NAME = "RectTransform";
+
+    // The rect transform of an object, found without a dynamic cast (layout asks for every node).
+    static RectTransform* Of(const GameObject& go);
 
     const Vec2& anchorMin() const { return anchorMin_; }
     const Vec2& anchorMax() const { return anchorMax_; }
@@ -70,7 +78,33 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    // The enabled UI components on the same object; they link themselves in OnEnable and
+    // unlink in OnDisable, so a layout pass needs no lookups.
+    Graphic* graphic() const { return graphic_; }
+    CanvasGroup* group() const { return group_; }
+    RectMask* mask() const { return mask_; }
+    SafeArea* safeArea() const { return safeArea_; }
+    template <class T>
+    static void Link(T* c, bool on) {
+        RectTransform* rt = c->template GetComponent<RectTransform>();
+        if (!rt) return;
+        T*& slot = rt->SlotOf(c);
+        if (on && !slot)
+            slot = c;
+        else if (!on && slot == c)
+            slot = nullptr;
+    }
+
 private:
+    Graphic*& SlotOf(Graphic*) { return graphic_; }
+    CanvasGroup*& SlotOf(CanvasGroup*) { return group_; }
+    RectMask*& SlotOf(RectMask*) { return mask_; }
+    SafeArea*& SlotOf(SafeArea*) { return safeArea_; }
+    Graphic* graphic_ = nullptr;
+    CanvasGroup* group_ = nullptr;
+    RectMask* mask_ = nullptr;
+    SafeArea* safeArea_ = nullptr;
+
     void Sync() const;
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};

@@ -9,8 +9,10 @@ namespace engine {
 
 class SafeArea : public Component {
 public:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine

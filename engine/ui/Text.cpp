@@ -95,7 +95,8 @@ Font* Text::ResolvedFont() const {
 }
 
 const Image* Text::mainTexture() const {
-    Font* f = ResolvedFont();
+    // The font of the last rebuild: asked per draw, it must not look anything up.
+    Font* f = drawnFont_ ? drawnFont_ : ResolvedFont();
     return f ? &f->atlas() : nullptr;
 }
 
@@ -207,6 +208,7 @@ void Text::OnPopulateMesh(VertexHelper& vh, const UIRect& rect) {
     builtGeneration_ = Font::generation();
     if (text_.empty()) return;
     Font* font = ResolvedFont();
+    drawnFont_ = font;
     if (!font) {
         WarnOnce("text has no font and the default font is missing; it draws nothing");
         return;

@@ -94,6 +94,7 @@ private:
 
     std::string text_;
     Font* font_ = nullptr;
+    Font* drawnFont_ = nullptr;
     SpriteSheet* spriteSheet_ = nullptr;
     float fontSize_ = 36;
     float fontSizeMin_ = 12;

@@ -36,8 +36,10 @@ const std::vector<Canvas*>& Sorted() {
     s.sorted.clear();
     for (Canvas* c : s.canvases)
         if (!c->IsNested()) s.sorted.push_back(c);
-    std::stable_sort(s.sorted.begin(), s.sorted.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable, and no scratch buffer (std::stable_sort allocates one per call).
+    for (size_t i = 1; i < s.sorted.size(); ++i)
+        for (size_t j = i; j > 0 && s.sorted[j]->sortingOrder < s.sorted[j - 1]->sortingOrder; --j)
+            std::swap(s.sorted[j], s.sorted[j - 1]);
     return s.sorted;
 }
 }  // namespace

@@ -3,9 +3,11 @@
 namespace {
 
 std::vector<ScreenshotState>& States() {
-    // Built in: the first frames of the boot, whatever the game's layers add.
+    // Built in: the boot, and the menu (the music starts as the first MENU is
+    // applied); the game's layers add the rest beside their screens.
     static std::vector<ScreenshotState> states = {
         {"boot", "the first frames after start-up", "wait 0.1\n", 0},
+        {"menu", "the main menu after the boot", "wait-until bgm timeout 10\nwait 0.5\n", 0},
     };
     return states;
 }

@@ -201,6 +201,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tiptoe_e2e --game TIPTOE --script FILE [--fixtures DIR]\n");
         return 2;
     }
+    // The game runs in a folder of its own: every path given here must hold from there.
+    game = fs::absolute(game);
+    script = fs::absolute(script);
+    if (!fixtures.empty()) fixtures = fs::absolute(fixtures);
     TestSpec spec;
     std::string error;
     if (!ReadSpec(script, fixtures, spec, error)) {

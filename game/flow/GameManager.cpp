@@ -18,6 +18,7 @@
 #include "game/flow/UIManager.h"
 #include "game/gameplay/CameraMovement.h"
 #include "game/gameplay/IslandRotation.h"
+#include "game/services/AnalyticsSdk.h"
 
 ENGINE_REGISTER_COMPONENT(GameManager, r) {
     r.Field("cam", &GameManager::cam)
@@ -51,6 +52,10 @@ int GameManager::SeasonIndex(int level) {
 
 float GameManager::CalcVertivalFOV(float hFOVInDeg, float aspectRatio) {
     return 2.f * std::atan(std::tan(hFOVInDeg * 0.017453292f * 0.5f) / aspectRatio) * 57.29578f;
+}
+
+void GameManager::Awake() {
+    AnalyticsSdk::Current().Initialize();
 }
 
 void GameManager::Start() {

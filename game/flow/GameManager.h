@@ -78,6 +78,8 @@ public:
     // Ends the level being played; ignored unless IsGameplay (a level ends once).
     void FinishGame(bool win);
 
+    // Starts the analytics SDK (on creation).
+    void Awake() override;
     void Start() override;
 
     // Owned skins, one entry per skin (Const::TOTAL_SKIN once loaded). The shop sets

@@ -10,6 +10,8 @@
 
 namespace engine {
 class Animator;
+class Slider;
+class Text;
 }  // namespace engine
 
 class UILoading : public engine::Component {
@@ -19,6 +21,9 @@ public:
     static constexpr float CAPTION_STEP_SECONDS = 0.75f;  // one cycle of four texts: 3 s
     static constexpr float BAR_TWEEN_SECONDS = 0.3f;
     static constexpr float CLOSE_SECONDS = 0.67f;  // the length of the "Close" state
+
+    engine::Ref<engine::Text> loading;  // the caption
+    engine::Ref<engine::Slider> loadingBar;
 
     // Adds one increment. The bar goes to one increment beyond the running total
     // (so 1.1 after the boot's last 0.1), and the bar's range of 0 to 1 limits
@@ -31,7 +36,7 @@ public:
     engine::Routine LoadingText();
 
     float currValue() const { return currValue_; }
-    // Where the bar was last sent.
+    // Where the bar was last sent (the slider shows it clamped to its range).
     float barTarget() const { return barTarget_; }
     // The caption the cycle is at.
     const std::string& caption() const { return caption_; }

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UIImage.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/UIManager.h"
@@ -26,7 +27,11 @@ void UITransition::Fade(float alpha, float seconds, bool thenDeactivate) {
         if (thenDeactivate) gameObject().SetActive(false);
         return;
     }
-    engine::Tween t = engine::Tween::Fade(*background, alpha, seconds).SetUnscaled();
+    engine::UIImage* image = background.get();
+    engine::Tween t = engine::Tween::Fade(
+                          *image, [image] { return image->color(); },
+                          [image](const engine::Color& c) { image->SetColor(c); }, alpha, seconds)
+                          .SetUnscaled();
     if (thenDeactivate) {
         engine::Ref<engine::GameObject> panel(&gameObject());
         t.OnComplete([panel] {

@@ -12,6 +12,10 @@
 #include "engine/time/Routine.h"
 #include "game/flow/UISTATE.h"
 
+namespace engine {
+class UIImage;
+}
+
 class UITransition : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "UITransition";
@@ -21,8 +25,8 @@ public:
     static constexpr float UNCOVER_SECONDS = 0.7f;  // after a level reload
     static constexpr float SCREEN_UNCOVER_SECONDS = 0.3f;
 
-    // The full-screen image (any component with a colour: its alpha is faded).
-    engine::Ref<engine::Component> background;
+    // The full-screen image; only its alpha is driven.
+    engine::Ref<engine::UIImage> background;
 
     // The screen transition on this (active) panel: cover, UIState(state), uncover.
     void StartTransition(UISTATE state);

@@ -18,7 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/tween/ColorAccessors.h"
+#include "engine/ui/UIImage.h"
 #include "game/core/Const.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIManager.h"
@@ -60,12 +60,6 @@ void Called(const Component& c, const char* method) {
     if (!c.gameObject().activeSelf()) e += " hidden";
     Record(e);
 }
-
-// The transition's full-screen image: only a colour.
-struct Panel : Component {
-    static constexpr const char* TYPE_NAME = "FlowTestPanel";
-    Color color{0, 0, 0, 0};
-};
 
 struct WatchLoading : UILoading {
     static constexpr const char* TYPE_NAME = "WatchLoading";
@@ -143,9 +137,6 @@ struct WatchPreview : SkinPreview {
 }  // namespace flowtest
 
 using namespace flowtest;
-ENGINE_REGISTER_COMPONENT(Panel, r) {}
-ENGINE_REGISTER_COLOR(
-    Panel, [](Panel& p) { return p.color; }, [](Panel& p, const Color& c) { p.color = c; });
 ENGINE_REGISTER_COMPONENT(WatchLoading, r) {}
 ENGINE_REGISTER_COMPONENT(WatchMenu, r) {}
 ENGINE_REGISTER_COMPONENT(WatchGameplay, r) {}
@@ -200,7 +191,7 @@ void FlowTest::SetUp() {
         if (SCREENS[i] != "Transition")
             Write("Prefabs/UI/" + SCREENS[i] + ".json", Screen(SCREENS[i], components[i]));
     Write("Prefabs/UI/Transition.json", R"({"name": "Transition", "components": [
-              "FlowTestPanel", {"type": "UITransition", "background": "#FlowTestPanel"}]})");
+              {"type": "Image", "color": [0, 0, 0, 0]}, {"type": "UITransition", "background": "#Image"}]})");
     for (int n = 1; n <= Const::TOTAL_LEVEL; ++n)
         Write(
             "Prefabs/Stages/Stage" + std::to_string(n) + ".json",
@@ -319,8 +310,8 @@ void FlowTest::Apply(UISTATE state, float duration) {
 }
 
 float FlowTest::TransitionAlpha() const {
-    auto* panel = ui->transition ? ui->transition->GetComponent<Panel>() : nullptr;
-    return panel ? panel->color.a : -1;
+    auto* image = ui->transition ? ui->transition->GetComponent<UIImage>() : nullptr;
+    return image ? image->alpha() : -1;
 }
 
 void FlowTest::PressBack() {

@@ -9,6 +9,7 @@
 #include "game/gameplay/CameraMovement.h"
 #include "game/gameplay/IslandRotation.h"
 #include "game/services/AdsManager.h"
+#include "game/services/AnalyticsSdk.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ParticleManager.h"
 #include "game/services/ResourceManager.h"
@@ -37,6 +38,7 @@ protected:
 }  // namespace
 
 TEST_F(MainSceneTest, TheSceneHoldsTheManagersAndWiresThemUp) {
+    AnalyticsSdk::Install(nullptr);  // a fresh one, not yet started
     const auto* t = AssetStore::Load<ObjectTemplate>("Scenes/Main");
     ASSERT_NE(t, nullptr);
     ASSERT_NE(Instantiate(*t), nullptr);
@@ -45,6 +47,7 @@ TEST_F(MainSceneTest, TheSceneHoldsTheManagersAndWiresThemUp) {
     ASSERT_NE(gm, nullptr);
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(gm->gameObject().Path(), "Main/GameManager");  // found in the scene, not made
+    EXPECT_TRUE(AnalyticsSdk::Current().IsInitialized());    // by the game manager's creation
     for (bool found : {AudioManager::Instance()->gameObject().Path() == "Main/AudioManager",
                        ParticleManager::Instance()->gameObject().Path() == "Main/ParticleManager",
                        ResourceManager::Instance()->gameObject().Path() == "Main/ResourceManager",

@@ -2,6 +2,8 @@
 
 #include "FlowFixture.h"
 #include "engine/time/Engine.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/UIManager.h"
@@ -123,9 +125,23 @@ TEST_F(FlowTest, TheLoadingBarEndsOneIncrementPastFull) {
 TEST_F(FlowTest, TheLoadingCaptionCyclesEveryThreeSecondsWhileTheScreenIsActive) {
     GameObject* screen = GameObject::Create("Loading");
     UILoading* loading = screen->AddComponent<UILoading>();
+    loading->loading = GameObject::Create("Caption", &screen->transform())->AddComponent<Text>();
+    Slider* bar = GameObject::Create("Bar", &screen->transform())->AddComponent<Slider>();
+    bar->SetValue(0.7f);
+    loading->loadingBar = bar;
     Tick();
+    EXPECT_EQ(bar->value(), 0);  // the first frame empties the bar
+    loading->AddLoadingBar(0.2f);
+    RunFor(0.15);
+    EXPECT_GT(bar->value(), 0.2f);
+    EXPECT_LT(bar->value(), 0.4f);
+    loading->AddLoadingBar(0.4f);  // to 0.6 + 0.4, beyond the top
+    RunFor(0.35);
+    EXPECT_EQ(bar->value(), 1);
+    RunFor(0.2);  // still the first caption (0.72 s in)
     std::vector<std::string> seen;
     for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(loading->loading->text(), loading->caption());
         seen.push_back(loading->caption());
         RunFor(UILoading::CAPTION_STEP_SECONDS);
     }

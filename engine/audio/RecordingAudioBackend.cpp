@@ -83,6 +83,7 @@ void RecordingAudioBackend::SetPaused(bool paused) {
     else
         pausedTotal_ += t - pausedAt_;
     paused_ = paused;
+    if (Trace::Enabled()) Trace::Emit("audio-pause", {{"paused", paused}});
 }
 
 std::vector<RecordingAudioBackend::Voice> RecordingAudioBackend::Playing() const {

@@ -9,6 +9,7 @@
 //   # exit: 1                              the exit code (default 0)
 //   # stderr: no matching event            a text the game's stderr must hold
 //   # file: shot.png                       a file the run must leave (PNG files are checked as such)
+//   # deterministic                        a second run from a fresh folder leaves the same trace
 // Each run gets a fresh folder, which is the game's working folder (relative
 // paths in the script land there) and holds its data folder; the folder is
 // removed when the test passes and kept (its path printed) when it fails.
@@ -49,6 +50,7 @@ struct TestSpec {
     int exitCode = 0;
     std::vector<std::string> stderrParts;
     std::vector<std::string> files;
+    bool deterministic = false;
 };
 
 std::string Trim(std::string s) {
@@ -105,6 +107,8 @@ bool ReadSpec(const fs::path& script, const fs::path& fixtures, TestSpec& spec, 
             spec.stderrParts.push_back(value);
         } else if (directive("file:", value)) {
             spec.files.push_back(value);
+        } else if (t == "deterministic") {
+            spec.deterministic = true;
         }
     }
     return true;
@@ -218,11 +222,15 @@ int main(int argc, char** argv) {
     }
     fs::path work = tmpl;
     fs::path trace = work / "trace.jsonl", errors = work / "stderr.txt";
-    std::vector<std::string> cmd = {game.string(), "--headless",    "--data-dir", (work / "data").string(),
-                                    "--script",    script.string(), "--trace",    trace.string()};
-    cmd.insert(cmd.end(), spec.args.begin(), spec.args.end());
+    auto command = [&](const fs::path& folder) {
+        std::vector<std::string> cmd = {
+            game.string(), "--headless",    "--data-dir", (folder / "data").string(),
+            "--script",    script.string(), "--trace",    (folder / "trace.jsonl").string()};
+        cmd.insert(cmd.end(), spec.args.begin(), spec.args.end());
+        return cmd;
+    };
 
-    int code = Spawn(cmd, work, errors);
+    int code = Spawn(command(work), work, errors);
     std::string err = ReadAll(errors);
     bool ok = code == spec.exitCode;
     if (!ok) std::fprintf(stderr, "the game exited with %d, not %d\n", code, spec.exitCode);
@@ -242,6 +250,23 @@ int main(int argc, char** argv) {
     }
     if (!spec.expect.empty() || !spec.expectNone.empty() || fs::exists(trace))
         ok = CheckTrace(trace, spec, script.filename().string()) && ok;
+    if (spec.deterministic) {
+        fs::path again = work / "again";
+        fs::create_directory(again);
+        Spawn(command(again), again, again / "stderr.txt");
+        std::ifstream a(trace), b(again / "trace.jsonl");
+        std::string la, lb;
+        for (int line = 1;; ++line) {
+            bool ha = static_cast<bool>(std::getline(a, la)), hb = static_cast<bool>(std::getline(b, lb));
+            if (!ha && !hb) break;
+            if (ha != hb || la != lb) {
+                std::fprintf(stderr, "the second run's trace differs at line %d:\n  %s\n  %s\n", line,
+                             ha ? la.c_str() : "(end)", hb ? lb.c_str() : "(end)");
+                ok = false;
+                break;
+            }
+        }
+    }
     if (!ok) {
         std::fprintf(stderr, "--- the game's stderr:\n%s--- kept: %s\n", err.c_str(), work.c_str());
         return 1;

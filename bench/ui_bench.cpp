@@ -115,3 +115,28 @@ void BM_UIOneImageFading(benchmark::State& state) {
 BENCHMARK(BM_UIOneImageFading)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A glyph seen for the first time: outline to bitmap to distance field into the atlas.
+void BM_GlyphRender(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    auto file = exe.parent_path().parent_path() / "assets/Fonts/Quicksand-Bold.ttf";
+    std::unique_ptr<Font> font;
+    char32_t c = 0;
+    for (auto _ : state) {
+        if (c % 94 == 0) {
+            state.PauseTiming();
+            font = Font::FromFile(file);
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(font->GetGlyph(U'!' + c % 94, false).w);
+        ++c;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GlyphRender)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -2,7 +2,7 @@
 // Signed distance fields from anti-aliased coverage bitmaps (glyphs), by an exact
 // Euclidean distance transform in two separable passes; the coverage of edge
 // pixels places the outline within its pixel. FreeType's own distance-field
-// renderer is about a hundred times slower, too slow to render glyphs on demand.
+// renderer is about fifty times slower, too slow to render glyphs on demand.
 #include <cstdint>
 #include <vector>
 

@@ -2,4 +2,6 @@
 
 #include "engine/assets/ComponentRegistry.h"
 
-ENGINE_REGISTER_COMPONENT(FinishDoor, r) {}
+ENGINE_REGISTER_COMPONENT(FinishDoor, r) {
+    r.Field("finishDestination", &FinishDoor::finishDestination);
+}

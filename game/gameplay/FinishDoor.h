@@ -3,6 +3,8 @@
 //
 // The methods the game's flow calls are virtual so the flow's tests can watch them.
 #include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 
 class FinishDoor : public engine::Component {
 public:
@@ -10,4 +12,9 @@ public:
 
     // Play starts: the real door replaces the fake one.
     virtual void ActivateDoor() {}
+
+    // The point inside the exit the player walks to when it wins.
+    engine::Ref<engine::GameObject> finishDestination;
+    // The last key: the block goes, the finish trigger comes, the door swings ajar.
+    virtual void SlightlyOpenDoor() {}
 };

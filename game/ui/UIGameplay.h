@@ -11,4 +11,6 @@ public:
 
     // Each time play is shown: level and key slots redrawn.
     virtual void EnableUI() {}
+    // A key was counted: the key slots up to GameManager's Keycount show collected.
+    virtual void UpdateUI() {}
 };

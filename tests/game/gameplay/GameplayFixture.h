@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Trace.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/CoreFixture.h"
+#include "game/flow/UISTATE.h"
 #include "game/gameplay/FinishDoor.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/services/ParticleManager.h"
@@ -74,8 +74,8 @@ protected:
     LevelController* stage = nullptr;
     WatchDoor* door = nullptr;
     GameObject* destination = nullptr;
-    // Screens applied through the screen manager, in order ("WIN", "LOSE").
-    std::vector<std::string> states;
+    // Screens applied through the screen manager, in order.
+    std::vector<UISTATE> states;
 
     void SetUp() override;
     void TearDown() override;
@@ -97,12 +97,9 @@ protected:
     void SetStick(float h, float v);
     // One frame of exactly one fixed step.
     void Step(int n = 1) { Tick(n, 0.02); }
-    int CountStates(const std::string& state) const;
+    int CountStates(UISTATE state) const;
 
     static std::shared_ptr<const AnimatorController> Controller(const char* json);
-
-private:
-    Trace::Sink sink;
 };
 
 }  // namespace gameplaytest

@@ -46,16 +46,13 @@ void GameplayTest::SetUp() {
     engine.headless = true;
     engine.SetPhysics(std::make_unique<PhysicsWorld>());
     world = PhysicsWorld::Find();
-    sink = [this](std::string_view kind, const nlohmann::ordered_json& fields) {
-        if (kind == "state") states.push_back(fields.value("state", ""));
-    };
-    Trace::SetSink(&sink);
 
     GameObject* managers = GameObject::Create("Managers");
     gm = managers->AddComponent<GameManager>();
     particles = managers->AddComponent<WatchParticles>();
     ui = managers->AddComponent<UIManager>();
     ui->SetEnabled(false);  // its first frame would boot the whole game
+    ui->onStateApplied = [this](UISTATE state) { states.push_back(state); };
     hud = GameObject::Create("Gameplay")->AddComponent<WatchHud>();
     ui->uiGameplay = hud;
 
@@ -72,7 +69,6 @@ void GameplayTest::SetUp() {
 }
 
 void GameplayTest::TearDown() {
-    Trace::SetSink(nullptr);
     Input::Reset();
     CoreTest::TearDown();
 }
@@ -168,7 +164,7 @@ void GameplayTest::SetStick(float h, float v) {
     Input::SetVirtualAxis("Vertical", "Test", v);
 }
 
-int GameplayTest::CountStates(const std::string& state) const {
+int GameplayTest::CountStates(UISTATE state) const {
     int n = 0;
     for (const auto& s : states) n += s == state;
     return n;

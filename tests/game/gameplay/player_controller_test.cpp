@@ -212,7 +212,7 @@ TEST_F(PlayerTest, CaughtAgainAndAgainLosesOnce) {
     EXPECT_EQ(rb->velocity().x, 0.f);
     EXPECT_EQ(rb->velocity().z, 0.f);
     EXPECT_FALSE(gm->IsGameplay());
-    EXPECT_EQ(CountStates("LOSE"), 1);
+    EXPECT_EQ(CountStates(UISTATE::LOSE), 1);
 }
 
 TEST_F(PlayerTest, ChangeSkinSwapsTheModelAndItsAnimator) {

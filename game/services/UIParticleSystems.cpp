@@ -32,7 +32,6 @@ ENGINE_REGISTER_COMPONENT(UIParticleSystems, r) {
 namespace {
 
 constexpr float DEG_TO_RAD = 0.0174532924f;
-constexpr float QUARTER_TURN = 1.5707964f;
 
 // One material for every UI-drawn system: it makes the renderer draw nothing, and
 // being shared and never freed it cannot dangle in a renderer that outlives us.
@@ -179,10 +178,12 @@ void UIParticleSystems::OnPopulateMesh(engine::VertexHelper& vh, const engine::U
             _quad[2].position = {b.x, b.y, 0};
             _quad[3].position = {b.x, a.y, 0};
         } else {
-            Vec2 right = Vec2(std::cos(r), std::sin(r)) * h;
-            Vec2 up = Vec2(std::cos(r + QUARTER_TURN), std::sin(r + QUARTER_TURN)) * h;
-            Vec2 c[4] = {pos - right - up, pos - right + up, pos + right + up, pos + right - up};
-            for (int k = 0; k < 4; ++k) _quad[k].position = {c[k].x, c[k].y, 0};
+            // up is right turned a quarter: (cos(r + 90), sin(r + 90)) = (-sin r, cos r).
+            float cr = std::cos(r), sr = std::sin(r);
+            Vec2 right = Vec2(cr, sr) * h;
+            Vec2 up = Vec2(-sr, cr) * h;
+            Vec2 corner[4] = {pos - right - up, pos - right + up, pos + right + up, pos + right - up};
+            for (int k = 0; k < 4; ++k) _quad[k].position = {corner[k].x, corner[k].y, 0};
         }
         vh.AddUIVertexQuad(_quad);
     }

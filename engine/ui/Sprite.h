@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/math/Math.h"
 
@@ -51,7 +52,11 @@ struct FieldCodec<Sprite*, void> {
             return true;
         }
         if (!v.is_string()) return ctx.Fail("expected a sprite path"), false;
-        out = Sprite::Load(v.get<std::string>());
+        const std::string& s = v.get_ref<const std::string&>();
+        if (const char* why = AssetStore::PathFault(std::string_view(s).substr(0, s.find('#'))))
+            return ctx.Fail("sprite path \"" + s + "\" refused: " + why), false;
+        if (ctx.IsChecking()) return true;  // checked at load; loaded when a copy is made
+        out = Sprite::Load(s);
         return true;
     }
 };

@@ -20,7 +20,7 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(UIImage, r) {
     RegisterGraphicFields(r);
     r.Property("sprite", &UIImage::SetSprite)
-        .Property("type", &UIImage::SetType)
+        .Property("imageType", &UIImage::SetType)
         .Property("preserveAspect", &UIImage::SetPreserveAspect)
         .Property("fillCenter", &UIImage::SetFillCenter)
         .Property("fillMethod", &UIImage::SetFillMethod)

@@ -16,6 +16,7 @@ public:
 
     Sprite* sprite() const { return sprite_; }
     void SetSprite(Sprite* s);
+    // Template field "imageType" ("type" names the component in a template).
     ImageType type() const { return type_; }
     void SetType(ImageType t);
     // SIMPLE: keep the sprite's aspect, centred in the rect.

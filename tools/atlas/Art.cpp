@@ -51,6 +51,21 @@ void Key(Raster& r, const Grid& g, vec4 fill, vec4 shade) {
     r.Fill([&](vec2 p) { return key(p) + g.L(3.5f); }, fill);
 }
 
+// Round-capped strokes along polylines given on the grid: arrows, the check, the cross.
+SpriteArt Strokes(const std::string& name, std::vector<std::vector<vec2>> lines, float width) {
+    return Icon(name, 128, [lines, width](Raster& r, const Grid& g) {
+        r.Fill(
+            [&](vec2 p) {
+                float d = 1e9f;
+                for (const auto& line : lines)
+                    for (size_t i = 1; i < line.size(); ++i)
+                        d = Union(d, Segment(p, line[i - 1] * g.s, line[i] * g.s, g.L(width)));
+                return d;
+            },
+            WHITE);
+    });
+}
+
 std::vector<vec2> Scaled(const Grid& g, std::initializer_list<vec2> pts) {
     std::vector<vec2> v;
     for (vec2 p : pts) v.push_back(p * g.s);
@@ -117,9 +132,11 @@ std::vector<SpriteArt> DrawAll() {
             [&](vec2 p) {
                 float d = Circle(p, c, g.L(31));
                 for (int i = 0; i < 8; ++i) {
+                    // Each tooth is a rounded box in its own turned frame.
                     float a = i * 3.14159265f / 4;
-                    vec2 dir(std::cos(a), std::sin(a));
-                    d = Union(d, Segment(p, c + dir * g.L(30), c + dir * g.L(40), g.L(7.5f)));
+                    vec2 q = p - c;
+                    vec2 t(q.x * std::cos(a) + q.y * std::sin(a), -q.x * std::sin(a) + q.y * std::cos(a));
+                    d = Union(d, Box(t, g.P(37, 0), g.P(9, 8), g.L(2.5f)));
                 }
                 return Subtract(d, Circle(p, c, g.L(13)));
             },
@@ -167,54 +184,12 @@ std::vector<SpriteArt> DrawAll() {
             [&](vec2 p) { return Union(Arc(p, c, g.L(31), -60, 230, g.L(12)), Polygon(p, head) - g.L(2)); },
             WHITE);
     }));
-    all.push_back(Icon("arrow_right", 128, [](Raster& r, const Grid& g) {
-        r.Fill(
-            [&](vec2 p) {
-                return Union(Segment(p, g.P(36, 18), g.P(68, 50), g.L(9)),
-                             Segment(p, g.P(68, 50), g.P(36, 82), g.L(9)));
-            },
-            WHITE);
-    }));
-    all.push_back(Icon("arrow_left", 128, [](Raster& r, const Grid& g) {
-        r.Fill(
-            [&](vec2 p) {
-                return Union(Segment(p, g.P(64, 18), g.P(32, 50), g.L(9)),
-                             Segment(p, g.P(32, 50), g.P(64, 82), g.L(9)));
-            },
-            WHITE);
-    }));
-    all.push_back(Icon("arrow_up", 128, [](Raster& r, const Grid& g) {
-        r.Fill(
-            [&](vec2 p) {
-                return Union(Segment(p, g.P(18, 64), g.P(50, 32), g.L(9)),
-                             Segment(p, g.P(50, 32), g.P(82, 64), g.L(9)));
-            },
-            WHITE);
-    }));
-    all.push_back(Icon("arrow_down", 128, [](Raster& r, const Grid& g) {
-        r.Fill(
-            [&](vec2 p) {
-                return Union(Segment(p, g.P(18, 36), g.P(50, 68), g.L(9)),
-                             Segment(p, g.P(50, 68), g.P(82, 36), g.L(9)));
-            },
-            WHITE);
-    }));
-    all.push_back(Icon("check", 128, [](Raster& r, const Grid& g) {
-        r.Fill(
-            [&](vec2 p) {
-                return Union(Segment(p, g.P(18, 52), g.P(40, 74), g.L(9)),
-                             Segment(p, g.P(40, 74), g.P(82, 28), g.L(9)));
-            },
-            WHITE);
-    }));
-    all.push_back(Icon("close", 128, [](Raster& r, const Grid& g) {
-        r.Fill(
-            [&](vec2 p) {
-                return Union(Segment(p, g.P(22, 22), g.P(78, 78), g.L(9)),
-                             Segment(p, g.P(78, 22), g.P(22, 78), g.L(9)));
-            },
-            WHITE);
-    }));
+    all.push_back(Strokes("arrow_right", {{{36, 18}, {68, 50}, {36, 82}}}, 9));
+    all.push_back(Strokes("arrow_left", {{{64, 18}, {32, 50}, {64, 82}}}, 9));
+    all.push_back(Strokes("arrow_up", {{{18, 64}, {50, 32}, {82, 64}}}, 9));
+    all.push_back(Strokes("arrow_down", {{{18, 36}, {50, 68}, {82, 36}}}, 9));
+    all.push_back(Strokes("check", {{{18, 52}, {40, 74}, {82, 28}}}, 9));
+    all.push_back(Strokes("close", {{{22, 22}, {78, 78}}, {{78, 22}, {22, 78}}}, 9));
     all.push_back(Icon("lock", 128, [](Raster& r, const Grid& g) {
         r.Fill(
             [&](vec2 p) {

@@ -2,10 +2,16 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/tween/ColorAccessors.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 
 namespace engine {
+
+// A group's colour is white with its alpha: fades and "Close" clips fade the whole panel.
+ENGINE_REGISTER_COLOR(
+    CanvasGroup, [](CanvasGroup& g) { return Color(1, 1, 1, g.alpha()); },
+    [](CanvasGroup& g, const Color& c) { g.SetAlpha(c.a); });
 
 ENGINE_REGISTER_COMPONENT(CanvasGroup, r) {
     r.Property("alpha", &CanvasGroup::SetAlpha)

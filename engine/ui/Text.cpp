@@ -5,6 +5,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Image.h"
+#include "engine/tween/ColorAccessors.h"
 
 template <>
 struct engine::EnumNames<engine::TextAnchor> {
@@ -14,6 +15,10 @@ struct engine::EnumNames<engine::TextAnchor> {
 };
 
 namespace engine {
+
+// Fades and animation clips reach the colour through the tween engine's accessor table.
+ENGINE_REGISTER_COLOR(
+    Text, [](Text& g) { return g.color(); }, [](Text& g, const Color& c) { g.SetColor(c); });
 
 ENGINE_REGISTER_COMPONENT(Text, r) {
     RegisterGraphicFields(r);

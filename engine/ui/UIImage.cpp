@@ -5,6 +5,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Image.h"
+#include "engine/tween/ColorAccessors.h"
 
 template <>
 struct engine::EnumNames<engine::ImageType> {
@@ -16,6 +17,10 @@ struct engine::EnumNames<engine::FillMethod> {
 };
 
 namespace engine {
+
+// Fades and animation clips reach the colour through the tween engine's accessor table.
+ENGINE_REGISTER_COLOR(
+    UIImage, [](UIImage& g) { return g.color(); }, [](UIImage& g, const Color& c) { g.SetColor(c); });
 
 ENGINE_REGISTER_COMPONENT(UIImage, r) {
     RegisterGraphicFields(r);

@@ -5,9 +5,15 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
+#include "engine/tween/ColorAccessors.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+
+// Fades and animation clips reach the colour through the tween engine's accessor table.
+ENGINE_REGISTER_COLOR(
+    VirtualJoystick, [](VirtualJoystick& g) { return g.color(); },
+    [](VirtualJoystick& g, const Color& c) { g.SetColor(c); });
 
 ENGINE_REGISTER_COMPONENT(VirtualJoystick, r) {
     RegisterGraphicFields(r);

@@ -95,6 +95,15 @@ std::vector<SpriteArt> DrawAll() {
     all.push_back(Sliced("pill", 64, 64, 31, 31, 31, 31, [](Raster& r) {
         r.Fill([](vec2 p) { return Rect(p, {1, 1}, {63, 63}, 31); }, WHITE);
     }));
+    // A soft drop shadow for panels: black with a wide falloff, sliced so it fits any panel.
+    all.push_back(Sliced("shadow", 128, 128, 60, 60, 60, 60, [](Raster& r) {
+        r.Fill([](vec2 p) { return Rect(p, {20, 20}, {108, 108}, 34) / 16.f; }, vec4(0, 0, 0, 0.45f));
+    }));
+    // A panel with a lighter inner band at the top, for cards on a panel.
+    all.push_back(Sliced("card", 96, 96, 40, 40, 40, 40, [](Raster& r) {
+        r.Fill([](vec2 p) { return Rect(p, {2, 2}, {94, 94}, 30); }, LIP);
+        r.Fill([](vec2 p) { return Rect(p, {2, 2}, {94, 88}, 30); }, WHITE);
+    }));
     all.push_back(
         Sliced("white", 8, 8, 0, 0, 0, 0, [](Raster& r) { r.Fill([](vec2) { return -10.f; }, WHITE); }));
     all.push_back(Icon("circle", 128, [](Raster& r, const Grid& g) {

@@ -19,11 +19,6 @@ ENGINE_REGISTER_COMPONENT(CanvasGroup, r) {
         .Property("blocksRaycasts", &CanvasGroup::SetBlocksRaycasts)
         .Property("ignoreParentGroups", &CanvasGroup::SetIgnoreParentGroups);
 }
-// A group has only an alpha: animation clips fade whole panels through it ("Close" states).
-ENGINE_REGISTER_COLOR(CanvasGroup, ([](CanvasGroup& g) {
-                          return Color{1, 1, 1, g.alpha()};
-                      }),
-                      [](CanvasGroup& g, const Color& c) { g.SetAlpha(c.a); });
 
 void CanvasGroup::SetAlpha(float a) {
     a = a < 0 ? 0 : (a > 1 ? 1 : a);

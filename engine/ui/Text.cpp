@@ -34,8 +34,6 @@ ENGINE_REGISTER_COMPONENT(Text, r) {
         .Property("fontSizeMin", &Text::SetFontSizeMin)
         .Property("spriteSheet", &Text::SetSpriteSheet);
 }
-ENGINE_REGISTER_COLOR(
-    Text, [](Text& t) { return t.color(); }, [](Text& t, const Color& c) { t.SetColor(c); });
 
 namespace {
 // Inline sprites: the gap after one, and how far below the baseline its bottom sits, in ems.

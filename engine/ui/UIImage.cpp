@@ -32,9 +32,6 @@ ENGINE_REGISTER_COMPONENT(UIImage, r) {
         .Property("fillAmount", &UIImage::SetFillAmount)
         .Property("pixelsPerUnitMultiplier", &UIImage::SetPixelsPerUnitMultiplier);
 }
-// Fades and animation clips reach an image's alpha by its type name.
-ENGINE_REGISTER_COLOR(
-    UIImage, [](UIImage& i) { return i.color(); }, [](UIImage& i, const Color& c) { i.SetColor(c); });
 
 void UIImage::SetSprite(Sprite* s) {
     if (s == sprite_) return;

@@ -72,7 +72,7 @@ TEST_F(TemplateTest, GuardAndConeFieldsComeFromTheTemplate) {
 
 TEST_F(TemplateTest, PlayerFieldsComeFromTheTemplate) {
     auto t = ObjectTemplate::Parse("Test/Player", R"({
-        "name": "Player", "tag": "Player", "layer": "Player",
+        "name": "Player",
         "components": [{"type": "PlayerController", "speed": 4.5, "totalNumberOfKeys": 2, "rb": "",
                         "finishArrow": "Arrow", "playerAnimator": "Model", "playerSkins": [null, null]},
                        {"type": "Rigidbody", "freezeRotationX": true, "freezeRotationZ": true},

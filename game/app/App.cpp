@@ -167,6 +167,10 @@ int RunApp(const CommandLine& o, const char* argv0) {
         sdl.emplace();
         engine::WindowConfig config;
         config.offscreen = plan.headless;
+        if (o.width > 0) {
+            config.width = o.width;
+            config.height = o.height;
+        }
         window = engine::Window::Open(config);
         if (!window) return EXIT_NO_WINDOW;  // the window said why, and how to run headless
     }

@@ -101,6 +101,21 @@ struct Parser {
         return true;
     }
 
+    // WIDTHxHEIGHT in pixels, each from MIN_SIZE to MAX_SIZE.
+    bool Size(std::string_view name, int& w, int& h) {
+        std::string_view v;
+        if (!Value(name, v)) return false;
+        size_t x = v.find('x');
+        auto whole = [](std::string_view s, int& n) {
+            auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+            return ec == std::errc() && ptr == s.data() + s.size() && n >= MIN_SIZE && n <= MAX_SIZE;
+        };
+        if (x == std::string_view::npos || !whole(v.substr(0, x), w) || !whole(v.substr(x + 1), h))
+            return Fail(std::string(name) + " needs WIDTHxHEIGHT, each from " + std::to_string(MIN_SIZE) +
+                        " to " + std::to_string(MAX_SIZE) + ", not " + std::string(v));
+        return true;
+    }
+
     bool Seconds(std::string_view name, double& out) {
         std::string_view v;
         if (!Value(name, v)) return false;
@@ -138,6 +153,7 @@ struct Parser {
         if (name == "--screenshot") return OutputFile(name, out.screenshotFile);
         if (name == "--record") return OutputFile(name, out.recordFile);
         if (name == "--start-level") return Level(name, out.startLevel);
+        if (name == "--size") return Size(name, out.width, out.height);
         if (name == "--render") {
             std::string_view v;
             if (!Value(name, v)) return false;
@@ -186,6 +202,8 @@ struct Parser {
             return Fail("--record records a player, not a script; leave out --script");
         if (out.headless && out.scriptFile.empty() && out.screenshotFile.empty() && !out.benchRender)
             return Fail("--headless needs --script FILE (or --screenshot FILE)");
+        if (out.width > 0 && out.headless && !out.renderOffscreen && out.screenshotFile.empty())
+            return Fail("--size sizes a window or an offscreen picture; add --render offscreen");
         if (out.benchRender &&
             (!out.scriptFile.empty() || !out.screenshotFile.empty() || !out.recordFile.empty()))
             return Fail("--bench-render runs alone; leave out --script, --screenshot and --record");
@@ -204,7 +222,7 @@ bool ParseCommandLine(std::span<const std::string_view> args, CommandLine& out, 
 std::string CommandLineUsage() {
     return "usage: tiptoe [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]\n"
            "              [--script FILE] [--trace FILE] [--render offscreen] [--start-level N]\n"
-           "              [--screenshot FILE [--state NAME]] [--record FILE] [--bench-render]\n"
+           "              [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE] [--bench-render]\n"
            "\n"
            "  --headless          no window, no GPU, no sound card; fixed frame steps, as fast as possible\n"
            "  --data-dir DIR      where the saved game lives (headless default: memory only)\n"
@@ -216,6 +234,7 @@ std::string CommandLineUsage() {
            "  --render offscreen  draw headless frames offscreen, so screenshots work\n"
            "  --start-level N     start as a returning player at level N\n"
            "  --screenshot FILE   render one frame of --state NAME offscreen to FILE (PNG) and exit\n"
+           "  --size WxH          the window's or offscreen picture's size in pixels (1080x1920, 1280x720)\n"
            "  --record FILE       write what the player does as a script\n"
            "  --bench-render      measure the renderer on a stage-like frame\n"
            "\n"

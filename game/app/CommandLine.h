@@ -3,7 +3,7 @@
 //
 //   tiptoe [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]
 //          [--script FILE] [--trace FILE] [--render offscreen] [--start-level N]
-//          [--screenshot FILE [--state NAME]] [--record FILE] [--bench-render]
+//          [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE] [--bench-render]
 //
 // Every value is checked here, before anything starts: a bad one is exit code 2.
 #include <cstdint>
@@ -25,6 +25,8 @@ struct CommandLine {
     int startLevel = 0;  // 0: start as the saved record says
     std::filesystem::path screenshotFile;
     std::string state;  // --state, for --screenshot
+    int width = 0;      // --size: the window's (or offscreen surface's) size; 0: the default
+    int height = 0;
     std::filesystem::path recordFile;
     bool benchRender = false;
     bool help = false;
@@ -33,6 +35,8 @@ struct CommandLine {
 // The longest frame step the engine takes (it clamps longer frames to this).
 inline constexpr double MAX_DT = 1.0 / 3.0;
 inline constexpr int MAX_START_LEVEL = 1000000;
+inline constexpr int MIN_SIZE = 64;
+inline constexpr int MAX_SIZE = 8192;
 
 // Reads argv[1..]. False with a one-line reason in `error` on a bad argument.
 bool ParseCommandLine(std::span<const std::string_view> args, CommandLine& out, std::string& error);

@@ -48,8 +48,11 @@ TEST_F(CommandLineTest, EveryOptionIsRead) {
     EXPECT_TRUE(o.renderOffscreen);
     EXPECT_EQ(o.startLevel, 26);
 
-    ASSERT_TRUE(Parse({"--screenshot", d + "/shot.png", "--state", "boot"}, o, error)) << error;
+    ASSERT_TRUE(Parse({"--screenshot", d + "/shot.png", "--state", "boot", "--size", "1280x720"}, o, error))
+        << error;
     EXPECT_EQ(o.state, "boot");
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
     EXPECT_FALSE(o.headless);
     EXPECT_DOUBLE_EQ(o.dt, 1.0 / 60.0);
     ASSERT_TRUE(Parse({"--record", "session.script"}, o, error)) << error;  // the working folder
@@ -94,6 +97,11 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--seed", "1", "--seed", "2"}, "--seed given twice"},
         {{"--headless=yes"}, "takes no value"},
         {{"--bench-render", "--script", script}, "--bench-render runs alone"},
+        {{"--size", "1080"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "1080x0"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "9000x100"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "x720"}, "--size needs WIDTHxHEIGHT"},
+        {{"--headless", "--script", script, "--size", "1080x1920"}, "add --render offscreen"},
     };
     for (const auto& c : cases) {
         CommandLine o;

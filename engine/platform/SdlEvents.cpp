@@ -8,8 +8,9 @@ namespace engine {
 
 namespace {
 ListenerList<const SDL_Event&>& Listeners() {
-    static ListenerList<const SDL_Event&> l;
-    return l;
+    // Never destroyed: subscribers held in other statics unsubscribe during exit.
+    static auto* l = new ListenerList<const SDL_Event&>();
+    return *l;
 }
 }  // namespace
 

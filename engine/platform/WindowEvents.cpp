@@ -6,8 +6,9 @@ namespace engine {
 
 namespace {
 ListenerList<const WindowEvent&>& Listeners() {
-    static ListenerList<const WindowEvent&> l;
-    return l;
+    // Never destroyed: subscribers held in other statics unsubscribe during exit.
+    static auto* l = new ListenerList<const WindowEvent&>();
+    return *l;
 }
 }  // namespace
 

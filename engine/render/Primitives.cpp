@@ -108,7 +108,9 @@ std::unique_ptr<Mesh> RoundedBox(Vec3 size, float radius, int segments) {
                     (1.f - std::cos(0.5f * math::PI * static_cast<float>(k) / static_cast<float>(segments))));
     for (int k = segments; k >= 0; --k) t.push_back(-t[static_cast<size_t>(k)]);
     int n = static_cast<int>(t.size()) - 1;
-    for (auto [nrm, up] : FACES) {
+    for (const auto& face : FACES) {
+        // Plain copies: lambdas cannot capture structured bindings on older clang.
+        const Vec3 nrm = face.first, up = face.second;
         Vec3 right = glm::cross(nrm, up);
         b.Grid(n, n, [&](float u, float v, Vec3& pos, Vec3& normal) {
             float su = t[static_cast<size_t>(std::lround(u * static_cast<float>(n)))];

@@ -156,7 +156,11 @@ Window::~Window() {
     if (current == this) current = nullptr;
     SdlEvents::Unsubscribe(eventListener_);
     Screen::SetFullScreenHandler(nullptr);
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (context_) {
+        // Everything made in this context goes with it.
+        WindowEvents::Publish({WindowEventType::CONTEXT_LOST});
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/platform/WindowEvents.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/Gl.h"
 
@@ -17,6 +18,12 @@ State& S() {
     static State* s = new State;
     return *s;
 }
+
+// Whoever holds GPU names (meshes, the renderer) must drop them when the context
+// they were made in goes away, whether a renderer is alive then or not.
+[[maybe_unused]] const int contextWatch = WindowEvents::Subscribe([](const WindowEvent& e) {
+    if (e.type == WindowEventType::CONTEXT_LOST) BumpGeneration();
+});
 }  // namespace
 
 uint32_t Generation() {

@@ -63,8 +63,6 @@ void GpuResources::Create() {
     white_ = MakeTexture(1, 1, white);
     auto blob = RadialImage(64, 1.2f);
     blob_ = MakeTexture(64, 64, blob.data());
-    auto dot = RadialImage(32, 2.f);
-    dot_ = MakeTexture(32, 32, dot.data());
     for (GLuint* s : {&clampSampler_, &repeatSampler_}) {
         glGenSamplers(1, s);
         GLint wrap = s == &repeatSampler_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -89,28 +87,60 @@ void GpuResources::Create() {
     glVertexAttribPointer(gl::ATTR_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex),
                           reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
-    glGenVertexArrays(1, &emptyVao_);
+    CreateSkyGrid();
     glBindVertexArray(0);
+}
+
+void GpuResources::CreateSkyGrid() {
+    // Cells of about 1/16 of the width: fine enough for the glow's gradient.
+    constexpr int COLS = 16, ROWS = 28;
+    std::vector<float> v;
+    for (int j = 0; j <= ROWS; ++j)
+        for (int i = 0; i <= COLS; ++i) {
+            v.push_back(static_cast<float>(i) / COLS * 2.f - 1.f);
+            v.push_back(static_cast<float>(j) / ROWS * 2.f - 1.f);
+        }
+    std::vector<uint32_t> idx;
+    for (int j = 0; j < ROWS; ++j)
+        for (int i = 0; i < COLS; ++i) {
+            auto a = static_cast<uint32_t>(j * (COLS + 1) + i), b = a + 1, c = a + COLS + 1, d = c + 1;
+            idx.insert(idx.end(), {a, b, d, a, d, c});
+        }
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(gl::ATTR_POSITION);
+    glVertexAttribPointer(gl::ATTR_POSITION, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    skyIndexCount_ = static_cast<GLsizei>(idx.size());
 }
 
 void GpuResources::Release() {
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
-    for (GLuint t : {white_, blob_, dot_})
+    for (GLuint t : {white_, blob_})
         if (t) glDeleteTextures(1, &t);
     for (GLuint s : {clampSampler_, repeatSampler_})
         if (s) glDeleteSamplers(1, &s);
-    for (GLuint b : {instanceVbo_, particleVbo_, particleIbo_})
+    for (GLuint b : {instanceVbo_, particleVbo_, particleIbo_, skyVbo_, skyIbo_})
         if (b) glDeleteBuffers(1, &b);
-    for (GLuint v : {particleVao_, emptyVao_})
+    for (GLuint v : {particleVao_, skyVao_})
         if (v) glDeleteVertexArrays(1, &v);
     Forget();
 }
 
 void GpuResources::Forget() {
     textures_.clear();
-    white_ = blob_ = dot_ = 0;
+    white_ = blob_ = 0;
     clampSampler_ = repeatSampler_ = 0;
-    instanceVbo_ = particleVao_ = particleVbo_ = particleIbo_ = emptyVao_ = 0;
+    instanceVbo_ = particleVao_ = particleVbo_ = particleIbo_ = 0;
+    skyVao_ = skyVbo_ = skyIbo_ = 0;
+    skyIndexCount_ = 0;
     instanceBytes_ = particleBytes_ = particleQuads_ = 0;
 }
 
@@ -185,23 +215,16 @@ bool GpuResources::Prepare(const Mesh& mesh) {
         Vec2 tt = i < uv.size() ? uv[i] : Vec2(0);
         out[i] = {{p[i].x, p[i].y, p[i].z}, {nn.x, nn.y, nn.z}, {tt.x, tt.y}};
     }
-    // Same buffers while they are big enough: a mesh rebuilt every frame (a vision
-    // cone) costs one copy, no new GL objects.
-    GLenum usage = g.uploadedVersion ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    // The same GL buffers every time; a mesh rebuilt every frame (a vision cone)
+    // gets fresh storage behind them, so the driver need not wait for the frame
+    // still drawing the old contents (a software rasteriser would stall on it).
+    GLenum usage = g.uploadedVersion ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    if (vbytes > g.vboBytes) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), staging_.data(), usage);
-        g.vboBytes = vbytes;
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), staging_.data());
-    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), staging_.data(), usage);
+    g.vboBytes = vbytes;
     size_t ibytes = mesh.indices().size() * sizeof(uint32_t);
-    if (ibytes > g.iboBytes) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), mesh.indices().data(), usage);
-        g.iboBytes = ibytes;
-    } else {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), mesh.indices().data());
-    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), mesh.indices().data(), usage);
+    g.iboBytes = ibytes;
     g.uploadedVersion = mesh.version();
     return true;
 }

@@ -38,7 +38,6 @@ public:
     GLuint Texture(const Image* img);
     GLuint whiteTexture() const { return white_; }
     GLuint blobTexture() const { return blob_; }
-    GLuint dotTexture() const { return dot_; }
     GLuint sampler(bool repeat) const { return repeat ? repeatSampler_ : clampSampler_; }
 
     // Makes the mesh's buffers current with its data; false when it has nothing to draw.
@@ -51,7 +50,9 @@ public:
     void UploadParticles(const std::vector<ParticleVertex>& vertices);
     // The particle VAO, with an index buffer covering at least `quads` quads.
     GLuint ParticleVao(size_t quads);
-    GLuint emptyVao() const { return emptyVao_; }
+    // The sky's grid over the screen (positions in clip space), and its index count.
+    GLuint skyVao() const { return skyVao_; }
+    GLsizei skyIndexCount() const { return skyIndexCount_; }
 
     // Frees textures no frame has used for a while (images that died, most likely).
     void Sweep(uint64_t frame);
@@ -64,17 +65,19 @@ private:
         uint64_t lastUsed = 0;
     };
     GLuint MakeTexture(int w, int h, const uint8_t* rgba);
+    void CreateSkyGrid();
     void Stream(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
 
     std::unordered_map<uint64_t, TextureEntry> textures_;
     uint64_t frame_ = 0;
-    GLuint white_ = 0, blob_ = 0, dot_ = 0;
+    GLuint white_ = 0, blob_ = 0;
     GLuint clampSampler_ = 0, repeatSampler_ = 0;
     GLuint instanceVbo_ = 0;
     size_t instanceBytes_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
     size_t particleBytes_ = 0, particleQuads_ = 0;
-    GLuint emptyVao_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+    GLsizei skyIndexCount_ = 0;
     std::vector<uint8_t> staging_;
     std::vector<uint32_t> quadIndices_;
 };

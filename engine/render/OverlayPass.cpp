@@ -41,9 +41,10 @@ void OverlayPass::Forget() {
     uploaded_ = nullptr;
 }
 
-void OverlayPass::Draw(const OverlayList& list, const gl::Program& program, GpuResources& res, GlCache& cache,
-                       int screenW, int screenH, int drawableW, int drawableH, RenderStats& stats) {
-    if (list.batches.empty() || list.indices.empty() || !program.id() || !vao_) return;
+void OverlayPass::Draw(const OverlayList& list, const gl::Program* const programs[3], GpuResources& res,
+                       GlCache& cache, int screenW, int screenH, int drawableW, int drawableH,
+                       RenderStats& stats) {
+    if (list.batches.empty() || list.indices.empty() || !vao_) return;
     cache.BindVao(vao_);
     // Only when the UI changed something: most frames re-upload nothing.
     if (&list != uploaded_ || list.version != uploadedVersion_) {
@@ -65,8 +66,7 @@ void OverlayPass::Draw(const OverlayList& list, const gl::Program& program, GpuR
         uploaded_ = &list;
         uploadedVersion_ = list.version;
     }
-    cache.UseProgram(program.id());
-    glUniform2f(program.u().screen, static_cast<float>(screenW), static_cast<float>(screenH));
+    bool screenSet[3] = {false, false, false};
     cache.Depth(false, false);
     cache.Cull(false);
     cache.Blend(BlendMode::ALPHA);
@@ -74,7 +74,6 @@ void OverlayPass::Draw(const OverlayList& list, const gl::Program& program, GpuR
     const float sy = static_cast<float>(drawableH) / static_cast<float>(screenH);
     const size_t indexCount = list.indices.size();
     bool scissor = false;
-    float distanceField = -1.f;
     for (const OverlayBatch& b : list.batches) {
         if (b.indexCount == 0 || b.firstIndex >= indexCount) continue;
         uint32_t count = static_cast<uint32_t>(std::min<size_t>(b.indexCount, indexCount - b.firstIndex));
@@ -93,12 +92,16 @@ void OverlayPass::Draw(const OverlayList& list, const gl::Program& program, GpuR
             auto y = static_cast<GLint>(static_cast<float>(drawableH) - (b.clipY + b.clipH) * sy);
             glScissor(x, y, w > 0 ? w : 0, h > 0 ? h : 0);
         }
-        float df = b.distanceField ? 1.f : 0.f;
-        if (df != distanceField) {
-            glUniform1f(program.u().distanceField, df);
-            distanceField = df;
+        // Plain colours need no texture fetch, the costliest step of a software rasteriser.
+        int kind = !b.texture ? 0 : b.distanceField ? 2 : 1;
+        const gl::Program& program = *programs[kind];
+        if (!program.id()) continue;
+        cache.UseProgram(program.id());
+        if (!screenSet[kind]) {
+            glUniform2f(program.u().screen, static_cast<float>(screenW), static_cast<float>(screenH));
+            screenSet[kind] = true;
         }
-        cache.BindTexture(res.Texture(b.texture), res.sampler(false));
+        if (b.texture) cache.BindTexture(res.Texture(b.texture), res.sampler(false));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
         ++stats.drawCalls;

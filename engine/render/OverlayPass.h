@@ -22,9 +22,10 @@ public:
     void Release();
     void Forget();
     // `screenW` x `screenH`: the overlay's coordinate space (Screen pixels), drawn
-    // over the whole viewport of `drawableW` x `drawableH`.
-    void Draw(const OverlayList& list, const gl::Program& program, GpuResources& res, GlCache& cache,
-              int screenW, int screenH, int drawableW, int drawableH, RenderStats& stats);
+    // over the whole viewport of `drawableW` x `drawableH`. `programs`: the plain,
+    // textured and distance-field overlay programs.
+    void Draw(const OverlayList& list, const gl::Program* const programs[3], GpuResources& res,
+              GlCache& cache, int screenW, int screenH, int drawableW, int drawableH, RenderStats& stats);
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

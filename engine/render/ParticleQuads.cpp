@@ -57,8 +57,7 @@ void Renderer::Impl::GatherParticles(RenderStats& stats) {
         stats.particles += static_cast<int>(n);
 
         DrawItem item;
-        item.image = m ? m->mainTexture : nullptr;
-        if (!item.image) item.builtinTexture = res.dotTexture();
+        item.image = m ? m->mainTexture : nullptr;  // none: the soft dot, worked out in the shader
         item.blend = m && m->blend == BlendMode::ADDITIVE ? BlendMode::ADDITIVE : BlendMode::ALPHA;
         item.doubleSided = true;
         item.sortingOrder = pr->sortingOrder;
@@ -69,6 +68,34 @@ void Renderer::Impl::GatherParticles(RenderStats& stats) {
         item.order = gatherOrder++;
         transparent.push_back(item);
     }
+}
+
+void Renderer::Impl::AddSun(const Material& sky) {
+    const SkyParams& s = sky.sky;
+    if (s.sunSize <= 0) return;
+    Vec3 dir = SunDirection(s);
+    if (glm::dot(dir, view.forward) < -0.5f) return;  // well behind the camera
+    float dist = view.farPlane * 0.9f;
+    float radius = std::acos(glm::clamp(1.f - s.sunSize, -1.f, 1.f));
+    // The dot fades out towards its edge: a larger quad keeps the bright core the disc's size.
+    float h = dist * std::tan(std::min(radius, 1.2f)) * 1.6f;
+    Vec3 c = view.position + dir * dist;
+    Vec3 r = view.right * h, u = view.up * h;
+    uint32_t rgba = PackColor(s.sunColor.r, s.sunColor.g, s.sunColor.b, 1.f);
+    auto firstQuad = static_cast<uint32_t>(particleVerts.size() / 4);
+    Vec3 corners[4] = {c - r + u, c + r + u, c + r - u, c - r - u};
+    float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i)
+        particleVerts.push_back({{corners[i].x, corners[i].y, corners[i].z}, {us[i], vs[i]}, rgba});
+    DrawItem item;
+    item.blend = BlendMode::ADDITIVE;
+    item.doubleSided = true;
+    item.sortingOrder = -1000000;  // before every other transparent thing
+    item.depth = dist;
+    item.index = firstQuad;
+    item.count = 1;
+    item.order = gatherOrder++;
+    transparent.push_back(item);
 }
 
 }  // namespace engine

@@ -55,16 +55,18 @@ void Renderer::Impl::BuildBatches() {
 }
 
 void Renderer::Impl::SetFrameUniforms() {
-    gl::Program& mesh = program(gl::ProgramKind::MESH);
-    if (mesh.id()) {
+    for (gl::ProgramKind k : {gl::ProgramKind::MESH, gl::ProgramKind::MESH_TEXTURED}) {
+        gl::Program& mesh = program(k);
+        if (!mesh.id()) continue;
         gl.UseProgram(mesh.id());
         glUniformMatrix4fv(mesh.u().viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
         glUniform3fv(mesh.u().lightDir, 1, &light.direction.x);
         glUniform3fv(mesh.u().lightColor, 1, &light.color.x);
         glUniform3fv(mesh.u().ambient, 1, &light.ambient.x);
     }
-    gl::Program& particle = program(gl::ProgramKind::PARTICLE);
-    if (particle.id()) {
+    for (gl::ProgramKind k : {gl::ProgramKind::PARTICLE, gl::ProgramKind::PARTICLE_TEXTURED}) {
+        gl::Program& particle = program(k);
+        if (!particle.id()) continue;
         gl.UseProgram(particle.id());
         glUniformMatrix4fv(particle.u().viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
         glUniform2f(particle.u().clip, view.nearPlane, view.farPlane);
@@ -74,12 +76,21 @@ void Renderer::Impl::SetFrameUniforms() {
 }
 
 namespace {
+bool Textured(const DrawItem& it) {
+    return it.image || it.builtinTexture;
+}
+
 void DrawMeshBatch(Renderer::Impl& d, const Batch& b, RenderStats& stats) {
     const DrawItem& it = *b.item;
+    const gl::Program& p = d.program(Textured(it) ? gl::ProgramKind::MESH_TEXTURED : gl::ProgramKind::MESH);
+    if (!p.id()) return;
+    d.gl.UseProgram(p.id());
     d.gl.Blend(it.blend);
     d.gl.Cull(!it.doubleSided);
-    GLuint tex = it.builtinTexture ? it.builtinTexture : d.res.Texture(it.image);
-    d.gl.BindTexture(tex, d.res.sampler(it.repeat));
+    if (Textured(it)) {
+        GLuint tex = it.builtinTexture ? it.builtinTexture : d.res.Texture(it.image);
+        d.gl.BindTexture(tex, d.res.sampler(it.repeat));
+    }
     if (!d.res.Prepare(*it.mesh)) return;
     d.gl.vao = it.mesh->gpu().vao;  // Prepare bound it
     d.res.BindInstances(b.firstInstance);
@@ -94,9 +105,7 @@ void DrawMeshBatch(Renderer::Impl& d, const Batch& b, RenderStats& stats) {
 }  // namespace
 
 void Renderer::Impl::DrawMeshBatches(const std::vector<Batch>& batches, Pass pass, RenderStats& stats) {
-    gl::Program& p = program(gl::ProgramKind::MESH);
-    if (batches.empty() || !p.id()) return;
-    gl.UseProgram(p.id());
+    if (batches.empty()) return;
     gl.Depth(true, pass == Pass::OPAQUE);
     if (pass == Pass::SHADOW) {
         // Shadows lie on the ground: pull them forward instead of fighting it.
@@ -110,23 +119,23 @@ void Renderer::Impl::DrawMeshBatches(const std::vector<Batch>& batches, Pass pas
 void Renderer::Impl::DrawTransparent(RenderStats& stats) {
     if (transparentBatches.empty()) return;
     gl.Depth(true, false);
-    gl::Program& mesh = program(gl::ProgramKind::MESH);
-    gl::Program& part = program(gl::ProgramKind::PARTICLE);
-    float softness = 0.f;
+    float softness[2] = {0.f, 0.f};  // per particle program, as last set
     for (const Batch& b : transparentBatches) {
         const DrawItem& it = *b.item;
         if (it.mesh) {
-            if (!mesh.id()) continue;
-            gl.UseProgram(mesh.id());
             DrawMeshBatch(*this, b, stats);
             continue;
         }
-        if (!part.id() || b.quads == 0) continue;
+        if (b.quads == 0) continue;
+        bool textured = it.image != nullptr;
+        gl::Program& part =
+            program(textured ? gl::ProgramKind::PARTICLE_TEXTURED : gl::ProgramKind::PARTICLE);
+        if (!part.id()) continue;
         gl.UseProgram(part.id());
         float soft = depthTextureReady ? it.softness : 0.f;
-        if (soft != softness) {
+        if (soft != softness[textured]) {
             glUniform1f(part.u().softness, soft);
-            softness = soft;
+            softness[textured] = soft;
             if (soft > 0) {
                 glActiveTexture(GL_TEXTURE1);
                 glBindTexture(GL_TEXTURE_2D, depthCopy.depthTexture());
@@ -136,15 +145,13 @@ void Renderer::Impl::DrawTransparent(RenderStats& stats) {
         }
         gl.Blend(it.blend);
         gl.Cull(false);
-        GLuint tex = it.builtinTexture ? it.builtinTexture : res.Texture(it.image);
-        gl.BindTexture(tex, res.sampler(false));
+        if (textured) gl.BindTexture(res.Texture(it.image), res.sampler(false));
         gl.vao = res.ParticleVao(it.index + b.quads);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(it.index) * 6 * sizeof(uint32_t)));
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(b.quads * 2);
     }
-    if (softness != 0.f) glUniform1f(part.u().softness, 0.f);
 }
 
 void Renderer::Impl::DrawSky(const Material& sky, RenderStats& stats) {
@@ -154,10 +161,9 @@ void Renderer::Impl::DrawSky(const Material& sky, RenderStats& stats) {
     gl.Depth(true, false);  // only where the far plane still shows
     gl.Blend(BlendMode::OPAQUE);
     gl.Cull(false);
-    gl.BindVao(res.emptyVao());
+    gl.BindVao(res.skyVao());
     const SkyParams& s = sky.sky;
-    Vec3 sun = s.sunDirection;
-    sun = glm::length(sun) > 1e-6f ? glm::normalize(sun) : -light.direction;
+    Vec3 sun = SunDirection(s);
     auto rgb = [](const Color& c) { return Vec3(c.r, c.g, c.b); };
     Vec3 top = rgb(s.top), horizon = rgb(s.horizon), bottom = rgb(s.bottom), sunColor = rgb(s.sunColor);
     const gl::ProgramUniforms& u = p.u();
@@ -170,7 +176,7 @@ void Renderer::Impl::DrawSky(const Material& sky, RenderStats& stats) {
     glUniform3fv(u.sunColor, 1, &sunColor.x);
     glUniform3f(u.sunShape, std::max(s.sunSize, 0.f), std::max(s.sunGlow, 1.f),
                 std::max(s.sunGlowStrength, 0.f));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawElements(GL_TRIANGLES, res.skyIndexCount(), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
 }
 

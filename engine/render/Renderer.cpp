@@ -65,7 +65,7 @@ bool Renderer::Init() {
 
 void Renderer::OnContextLost() {
     if (!ready_) return;
-    gpu::BumpGeneration();
+    gpu::BumpGeneration();  // also done on CONTEXT_LOST; bumping twice is harmless
     for (auto& p : impl_->programs) p.Forget();
     impl_->res.Forget();
     impl_->sceneTarget.Forget();
@@ -80,6 +80,14 @@ void Renderer::OnContextLost() {
 void Renderer::OnContextRestored() {
     OnContextLost();
     Init();
+}
+
+void Renderer::Flush() {
+    if (ready_ && gl::ContextCurrent()) glFlush();
+}
+
+void Renderer::Finish() {
+    if (ready_ && gl::ContextCurrent()) glFinish();
 }
 
 void Renderer::RequestScreenshot(const std::filesystem::path& file) {
@@ -129,10 +137,13 @@ void Renderer::Render() {
     d.particleVerts.clear();
     d.gatherOrder = 0;
     d.depthTextureReady = false;
+    Material* sky = cam && cam->clearFlags == CameraClearFlags::SKYBOX ? RenderSettings::skybox() : nullptr;
+    if (sky && sky->shader != MaterialShader::SKY) sky = nullptr;
     if (cam) {
         d.SetupView(*cam, rw, rh);
         d.Gather(poseProvider_, stats);
         d.GatherParticles(stats);
+        if (sky) d.AddSun(*sky);
         d.BuildBatches();
     }
     const OverlayList* overlay = overlayProvider_ ? overlayProvider_() : nullptr;
@@ -151,11 +162,11 @@ void Renderer::Render() {
     glCullFace(GL_BACK);
     d.gl.Depth(true, true);  // clearing honours the depth mask
     Color bg = cam ? cam->backgroundColor : noCameraColor;
-    Material* sky = cam && cam->clearFlags == CameraClearFlags::SKYBOX ? RenderSettings::skybox() : nullptr;
-    if (sky && sky->shader != MaterialShader::SKY) sky = nullptr;
     GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    if (!cam || cam->clearFlags == CameraClearFlags::SKYBOX ||
-        cam->clearFlags == CameraClearFlags::SOLID_COLOR)
+    // The sky covers whatever the scene leaves, so the colour clear (a whole-screen
+    // write, as dear as a draw on a software rasteriser) is only needed without it.
+    if (!cam || cam->clearFlags == CameraClearFlags::SOLID_COLOR ||
+        (cam->clearFlags == CameraClearFlags::SKYBOX && !sky))
         clear |= GL_COLOR_BUFFER_BIT;
     if (cam && cam->clearFlags == CameraClearFlags::NOTHING) clear = 0;
     glClearColor(bg.r, bg.g, bg.b, 1.f);
@@ -189,8 +200,12 @@ void Renderer::Render() {
         ++stats.drawCalls;
     }
     // 7. The overlay, in Screen pixels over the whole window.
-    if (overlay)
-        d.overlay.Draw(*overlay, d.program(gl::ProgramKind::OVERLAY), d.res, d.gl, rw, rh, dw, dh, stats);
+    if (overlay) {
+        const gl::Program* programs[3] = {&d.program(gl::ProgramKind::OVERLAY),
+                                          &d.program(gl::ProgramKind::OVERLAY_TEXTURED),
+                                          &d.program(gl::ProgramKind::OVERLAY_DISTANCE)};
+        d.overlay.Draw(*overlay, programs, d.res, d.gl, rw, rh, dw, dh, stats);
+    }
     d.drewFrame = true;
     Clock::time_point t2 = Clock::now();
 

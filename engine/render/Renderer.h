@@ -74,6 +74,12 @@ public:
     // The window's whole frame as drawn by the last Render (valid until it is
     // presented), top row first. False with no context or nothing drawn yet.
     bool ReadFrame(Image& out);
+    // Hands the frame's commands to the GPU without waiting for them. A swap does
+    // this too, except for an offscreen surface (nothing to show), where a
+    // software rasteriser would otherwise drop an unflushed frame at the next clear.
+    void Flush();
+    // Waits until the GPU has finished everything asked of it.
+    void Finish();
     // Writes the next drawn frame to `file` as PNG, at the end of that Render.
     void RequestScreenshot(const std::filesystem::path& file);
 

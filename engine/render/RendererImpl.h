@@ -116,6 +116,12 @@ struct Renderer::Impl {
     void Gather(const Renderer::PoseProvider& pose, RenderStats& stats);
     // ParticleQuads.cpp
     void GatherParticles(RenderStats& stats);
+    // The sun's disc as a soft quad at the far end of the view.
+    void AddSun(const Material& sky);
+    // Towards the sun: the sky's own direction, else against the light.
+    Vec3 SunDirection(const SkyParams& s) const {
+        return glm::length(s.sunDirection) > 1e-6f ? glm::normalize(s.sunDirection) : -light.direction;
+    }
     // RenderPasses.cpp
     void BuildBatches();
     void DrawMeshBatches(const std::vector<Batch>& batches, Pass pass, RenderStats& stats);

@@ -85,7 +85,6 @@ void Program::Build(ProgramKind kind) {
     u_.clip = at("u_clip");
     u_.targetSize = at("u_targetSize");
     u_.screen = at("u_screen");
-    u_.distanceField = at("u_distanceField");
     u_.top = at("u_top");
     u_.horizon = at("u_horizon");
     u_.bottom = at("u_bottom");

@@ -11,7 +11,7 @@ struct ProgramUniforms {
     GLint viewProj = -1, invViewProj = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1;
     GLint texture = -1, depth = -1, softness = -1, clip = -1, targetSize = -1;
-    GLint screen = -1, distanceField = -1;
+    GLint screen = -1;
     GLint top = -1, horizon = -1, bottom = -1, exponents = -1, sunDir = -1, sunColor = -1, sunShape = -1;
 };
 

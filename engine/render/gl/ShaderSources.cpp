@@ -27,7 +27,9 @@ uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 out vec2 v_uv;
 out vec4 v_color;
+#ifdef TEXTURED
 out vec3 v_emission;
+#endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     gl_Position = u_viewProj * (model * vec4(a_position, 1.0));
@@ -38,20 +40,31 @@ void main() {
     vec3 n = normalize(m * (a_normal / s2));
     vec3 lit = u_ambient + u_lightColor * max(dot(n, -u_lightDir), 0.0);
     v_color = vec4(i_color.rgb * mix(vec3(1.0), lit, i_emission.w), i_color.a);
+#ifdef TEXTURED
     v_emission = i_emission.rgb;
     v_uv = i_uvRect.xy + a_uv * i_uvRect.zw;
+#else
+    // One value to interpolate per pixel instead of two: it is per pixel that
+    // a software rasteriser pays.
+    v_color.rgb += i_emission.rgb;
+    v_uv = vec2(0.0);
+#endif
 }
 )";
 constexpr const char* MESH_FS = R"(
-in vec2 v_uv;
 in vec4 v_color;
+out vec4 o_color;
+#ifdef TEXTURED
+in vec2 v_uv;
 in vec3 v_emission;
 uniform sampler2D u_texture;
-out vec4 o_color;
 void main() {
     vec4 t = texture(u_texture, v_uv);
     o_color = vec4(t.rgb * v_color.rgb + v_emission, t.a * v_color.a);
 }
+#else
+void main() { o_color = v_color; }
+#endif
 )";
 constexpr const char* MESH_FLAT_VS = R"(
 layout(location = 0) in vec3 a_position;
@@ -97,7 +110,14 @@ float LinearDepth(float d) {
     return 2.0 * u_clip.x * u_clip.y / (u_clip.y + u_clip.x - z * (u_clip.y - u_clip.x));
 }
 void main() {
+#ifdef TEXTURED
     vec4 c = texture(u_texture, v_uv) * v_color;
+#else
+    // A soft round dot, worked out rather than fetched.
+    vec2 d = v_uv * 2.0 - 1.0;
+    float r = min(dot(d, d), 1.0);
+    vec4 c = vec4(v_color.rgb, v_color.a * (1.0 - r) * (1.0 - r));
+#endif
     if (u_softness > 0.0) {
         float scene = LinearDepth(texture(u_depth, gl_FragCoord.xy / u_targetSize).r);
         c.a *= clamp((scene - LinearDepth(gl_FragCoord.z)) / u_softness, 0.0, 1.0);
@@ -116,44 +136,40 @@ void main() {
 }
 )";
 
-// Sky: one triangle over the screen at the far plane, drawn after the opaque pass
-// so only the pixels nothing covers are shaded.
+// Sky: a grid over the screen at the far plane, drawn after the opaque pass so
+// only the pixels nothing covers are filled. The gradient and the sun's glow are
+// worked out per grid vertex, leaving the pixels a single colour to interpolate;
+// the sun's disc is a soft quad drawn with the particles.
 constexpr const char* SKY_VS = R"(
+layout(location = 0) in vec2 a_position;
 uniform mat4 u_invViewProj;
-out vec3 v_dir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    gl_Position = vec4(p, 1.0, 1.0);
-    vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
-    vec4 near = u_invViewProj * vec4(p, -1.0, 1.0);
-    v_dir = far.xyz / far.w - near.xyz / near.w;
-}
-)";
-constexpr const char* SKY_FS = R"(
-in vec3 v_dir;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
 uniform vec2 u_exponents;  // top, bottom
 uniform vec3 u_sunDir;     // towards the sun
 uniform vec3 u_sunColor;
-uniform vec3 u_sunShape;   // disc size (cosine margin), glow sharpness, glow strength
-out vec4 o_color;
+uniform vec3 u_sunShape;   // unused, glow sharpness, glow strength
+out vec3 v_color;
 void main() {
-    vec3 d = normalize(v_dir);
+    gl_Position = vec4(a_position, 1.0, 1.0);
+    vec4 far = u_invViewProj * vec4(a_position, 1.0, 1.0);
+    vec4 near = u_invViewProj * vec4(a_position, -1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
     vec3 c = d.y >= 0.0 ? mix(u_horizon, u_top, pow(d.y, u_exponents.x))
                         : mix(u_horizon, u_bottom, pow(-d.y, u_exponents.y));
     float s = max(dot(d, u_sunDir), 0.0);
-    float disc = smoothstep(1.0 - u_sunShape.x, 1.0 - u_sunShape.x * 0.5, s);
-    c += u_sunColor * (disc + pow(s, u_sunShape.y) * u_sunShape.z);
-    o_color = vec4(c, 1.0);
+    v_color = c + u_sunColor * pow(s, u_sunShape.y) * u_sunShape.z;
 }
 )";
+constexpr const char* SKY_FS = R"(
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
+)";
 constexpr const char* SKY_FLAT_VS = R"(
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
+layout(location = 0) in vec2 a_position;
+void main() { gl_Position = vec4(a_position, 1.0, 1.0); }
 )";
 constexpr const char* SKY_FLAT_FS = R"(
 uniform vec3 u_horizon;
@@ -179,16 +195,17 @@ constexpr const char* OVERLAY_FS = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
-uniform float u_distanceField;
 out vec4 o_color;
 void main() {
-    vec4 t = texture(u_texture, v_uv);
-    if (u_distanceField > 0.5) {
-        float w = max(fwidth(t.a), 1e-4);
-        o_color = vec4(v_color.rgb, v_color.a * smoothstep(0.5 - w, 0.5 + w, t.a));
-    } else {
-        o_color = t * v_color;
-    }
+#if defined(DISTANCE_FIELD)
+    float a = texture(u_texture, v_uv).a;
+    float w = max(fwidth(a), 1e-4);
+    o_color = vec4(v_color.rgb, v_color.a * smoothstep(0.5 - w, 0.5 + w, a));
+#elif defined(TEXTURED)
+    o_color = texture(u_texture, v_uv) * v_color;
+#else
+    o_color = v_color;
+#endif
 }
 )";
 constexpr const char* OVERLAY_FLAT_VS = R"(
@@ -219,12 +236,20 @@ const char* ProgramName(ProgramKind kind) {
     switch (kind) {
         case ProgramKind::MESH:
             return "mesh";
+        case ProgramKind::MESH_TEXTURED:
+            return "mesh (textured)";
         case ProgramKind::PARTICLE:
             return "particle";
+        case ProgramKind::PARTICLE_TEXTURED:
+            return "particle (textured)";
         case ProgramKind::SKY:
             return "sky";
         case ProgramKind::OVERLAY:
             return "overlay";
+        case ProgramKind::OVERLAY_TEXTURED:
+            return "overlay (textured)";
+        case ProgramKind::OVERLAY_DISTANCE:
+            return "overlay (distance field)";
         case ProgramKind::COUNT:
             break;
     }
@@ -233,15 +258,24 @@ const char* ProgramName(ProgramKind kind) {
 
 ShaderSource SourceFor(ProgramKind kind) {
     if (auto& o = Overrides()[static_cast<size_t>(kind)]) return *o;
+    const std::string textured = "#define TEXTURED 1\n";
     switch (kind) {
         case ProgramKind::MESH:
             return {MESH_VS, MESH_FS};
+        case ProgramKind::MESH_TEXTURED:
+            return {textured + MESH_VS, textured + MESH_FS};
         case ProgramKind::PARTICLE:
             return {PARTICLE_VS, PARTICLE_FS};
+        case ProgramKind::PARTICLE_TEXTURED:
+            return {textured + PARTICLE_VS, textured + PARTICLE_FS};
         case ProgramKind::SKY:
             return {SKY_VS, SKY_FS};
         case ProgramKind::OVERLAY:
             return {OVERLAY_VS, OVERLAY_FS};
+        case ProgramKind::OVERLAY_TEXTURED:
+            return {textured + OVERLAY_VS, textured + OVERLAY_FS};
+        case ProgramKind::OVERLAY_DISTANCE:
+            return {OVERLAY_VS, std::string("#define DISTANCE_FIELD 1\n") + OVERLAY_FS};
         case ProgramKind::COUNT:
             break;
     }
@@ -251,12 +285,16 @@ ShaderSource SourceFor(ProgramKind kind) {
 ShaderSource FlatSourceFor(ProgramKind kind) {
     switch (kind) {
         case ProgramKind::MESH:
+        case ProgramKind::MESH_TEXTURED:
             return {MESH_FLAT_VS, FLAT_FS};
         case ProgramKind::PARTICLE:
+        case ProgramKind::PARTICLE_TEXTURED:
             return {PARTICLE_FLAT_VS, FLAT_FS};
         case ProgramKind::SKY:
             return {SKY_FLAT_VS, SKY_FLAT_FS};
         case ProgramKind::OVERLAY:
+        case ProgramKind::OVERLAY_TEXTURED:
+        case ProgramKind::OVERLAY_DISTANCE:
             return {OVERLAY_FLAT_VS, FLAT_FS};
         case ProgramKind::COUNT:
             break;

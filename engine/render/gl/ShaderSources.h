@@ -2,11 +2,25 @@
 // The renderer's shaders, written once for GL 3.3 core and GLES 3.0 (the header
 // line is added at load). Each kind has a flat fallback with the same vertex
 // inputs, used when the real one does not compile or link on a driver.
+//
+// Plain and textured kinds share one source (TEXTURED defined or not): on a
+// software rasteriser a texture fetch costs more than the rest of the fragment
+// work together, and most of this game's surfaces are plain colours.
 #include <string>
 
 namespace engine::gl {
 
-enum class ProgramKind { MESH, PARTICLE, SKY, OVERLAY, COUNT };
+enum class ProgramKind {
+    MESH,               // instanced meshes in plain colours
+    MESH_TEXTURED,      // the same with a texture
+    PARTICLE,           // particles as soft round dots, no texture
+    PARTICLE_TEXTURED,  // particles with their material's texture
+    SKY,                // gradient and sun
+    OVERLAY,            // UI triangles in plain colours
+    OVERLAY_TEXTURED,   // with a texture
+    OVERLAY_DISTANCE,   // with a distance-field texture (text)
+    COUNT
+};
 
 const char* ProgramName(ProgramKind kind);
 

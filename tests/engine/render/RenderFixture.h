@@ -29,6 +29,9 @@ engine::Window* SharedWindow();
 class RenderTest : public enginetest::EngineTest {
 protected:
     engine::Renderer* renderer = nullptr;
+    // A test that provokes errors on purpose says so; any other error fails it
+    // (a shader that stopped compiling falls back quietly to flat colours).
+    bool expectErrors = false;
 
     void SetUp() override;
     void TearDown() override;

@@ -40,6 +40,9 @@ void RenderTest::SetUp() {
 }
 
 void RenderTest::TearDown() {
+    if (!expectErrors) {
+        for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::ERROR) << line.text;
+    }
     gl::ClearOverrides();
     Screen::Reset();
     RenderSettings::Reset();

@@ -79,6 +79,7 @@ TEST_F(Rendering, MissingSpriteDrawsMagenta) {
 }
 
 TEST_F(Rendering, ShaderThatFailsToCompileFallsBackToFlat) {
+    expectErrors = true;
     gl::OverrideSource(gl::ProgramKind::MESH, {"this is not GLSL", "neither is this"});
     auto r = std::make_unique<Renderer>();
     renderer = r.get();

@@ -72,6 +72,83 @@ std::vector<vec2> Scaled(const Grid& g, std::initializer_list<vec2> pts) {
     return v;
 }
 
+// The tutorial's pictures: a little stage seen from above, drawn on a 100-wide grid
+// (y down, 100 x 72.7 for the 440 x 320 picture) and shown at 1.4 x by the screen.
+namespace picture {
+
+const vec4 FLOOR{0.80f, 0.89f, 0.74f, 1};
+const vec4 FLOOR_EDGE{0.62f, 0.76f, 0.57f, 1};
+const vec4 WALL{0.49f, 0.54f, 0.66f, 1};
+const vec4 WALL_TOP{0.62f, 0.67f, 0.78f, 1};
+const vec4 HERO{0.30f, 0.64f, 0.91f, 1};
+const vec4 HERO_DARK{0.17f, 0.41f, 0.66f, 1};
+const vec4 GUARD{0.95f, 0.40f, 0.36f, 1};
+const vec4 GUARD_DARK{0.70f, 0.22f, 0.22f, 1};
+const vec4 SIGHT{1.0f, 0.86f, 0.30f, 0.55f};
+const vec4 DOOR{0.55f, 0.36f, 0.22f, 1};
+const vec4 DOOR_DARK{0.36f, 0.22f, 0.13f, 1};
+const vec4 NIGHT{0.106f, 0.137f, 0.251f, 1};
+
+SpriteArt Picture(const std::string& name, const Draw& draw) {
+    SpriteArt a{name, Raster(440, 320)};
+    Grid g{4.4f};
+    a.image.Fill([&](vec2 p) { return Rect(p, g.P(1, 1), g.P(99, 71.7f), g.L(7)); }, FLOOR_EDGE);
+    a.image.Fill([&](vec2 p) { return Rect(p, g.P(2.5f, 2.5f), g.P(97.5f, 69), g.L(6)); }, FLOOR);
+    draw(a.image, g);
+    return a;
+}
+
+// A round figure seen from above, looking along `dir` (two eyes on that side).
+void Figure(Raster& r, const Grid& g, vec2 c, vec2 dir, vec4 body, vec4 rim) {
+    r.Fill([&](vec2 p) { return Circle(p, g.P(c.x, c.y + 1.2f), g.L(7)); }, vec4(0, 0, 0, 0.18f));
+    r.Fill([&](vec2 p) { return Circle(p, g.P(c.x, c.y), g.L(7)); }, rim);
+    r.Fill([&](vec2 p) { return Circle(p, g.P(c.x, c.y), g.L(5.6f)); }, body);
+    vec2 side(-dir.y, dir.x);
+    for (float k : {-1.f, 1.f}) {
+        vec2 e = c + dir * 3.2f + side * (2.2f * k);
+        r.Fill([&](vec2 p) { return Circle(p, g.P(e.x, e.y), g.L(1.6f)); }, WHITE);
+        vec2 pupil = e + dir * 0.6f;
+        r.Fill([&](vec2 p) { return Circle(p, g.P(pupil.x, pupil.y), g.L(0.8f)); }, NIGHT);
+    }
+}
+
+// A vision cone from `c` along the angle `deg` (clockwise from +x), `half` degrees each side.
+void Sight(Raster& r, const Grid& g, vec2 c, float deg, float half, float length, vec4 color) {
+    std::vector<vec2> wedge{g.P(c.x, c.y)};
+    for (int i = 0; i <= 16; ++i) {
+        float a = (deg - half + 2 * half * i / 16.f) * 3.14159265f / 180.f;
+        wedge.push_back(g.P(c.x, c.y) + g.L(length) * vec2(std::cos(a), std::sin(a)));
+    }
+    r.Fill([&](vec2 p) { return Polygon(p, wedge); }, color);
+}
+
+void Wall(Raster& r, const Grid& g, vec2 a, vec2 b) {
+    r.Fill([&](vec2 p) { return Rect(p, g.P(a.x, a.y + 1.5f), g.P(b.x, b.y + 1.5f), g.L(1.5f)); }, WALL);
+    r.Fill([&](vec2 p) { return Rect(p, g.P(a.x, a.y), g.P(b.x, b.y), g.L(1.5f)); }, WALL_TOP);
+}
+
+void SmallKey(Raster& r, const Grid& g, vec2 o, float k) {
+    auto key = [&](vec2 p) {
+        vec2 q = (p - g.P(o.x, o.y)) / k;
+        float head = Subtract(Circle(q, g.P(0, 0), g.L(4)), Circle(q, g.P(0, 0), g.L(1.6f)));
+        float shaft = Rect(q, g.P(3, -1), g.P(12, 1), g.L(0.5f));
+        float tooth = Rect(q, g.P(8.5f, 0), g.P(10.5f, 3.5f), g.L(0.4f));
+        return Union(Union(head, shaft), tooth) * k;
+    };
+    r.Fill([&](vec2 p) { return key(p - vec2(0, g.L(1))); }, vec4(0, 0, 0, 0.18f));
+    r.Fill(key, GOLD_DARK);
+    r.Fill([&](vec2 p) { return key(p) + g.L(0.7f); }, GOLD);
+}
+
+void Dots(Raster& r, const Grid& g, vec2 a, vec2 b, int n, vec4 color) {
+    for (int i = 0; i < n; ++i) {
+        vec2 c = a + (b - a) * (static_cast<float>(i) / (n - 1));
+        r.Fill([&](vec2 p) { return Circle(p, g.P(c.x, c.y), g.L(1.1f)); }, color);
+    }
+}
+
+}  // namespace picture
+
 }  // namespace
 
 std::vector<SpriteArt> DrawAll() {
@@ -97,13 +174,24 @@ std::vector<SpriteArt> DrawAll() {
     }));
     // A soft drop shadow for panels: black with a wide falloff, sliced so it fits any panel.
     all.push_back(Sliced("shadow", 128, 128, 60, 60, 60, 60, [](Raster& r) {
-        r.Fill([](vec2 p) { return Rect(p, {20, 20}, {108, 108}, 34) / 16.f; }, vec4(0, 0, 0, 0.45f));
+        r.Fill([](vec2 p) { return Rect(p, {22, 22}, {106, 106}, 34) / 18.f; }, vec4(0, 0, 0, 0.32f));
     }));
     // A panel with a lighter inner band at the top, for cards on a panel.
     all.push_back(Sliced("card", 96, 96, 40, 40, 40, 40, [](Raster& r) {
         r.Fill([](vec2 p) { return Rect(p, {2, 2}, {94, 94}, 30); }, LIP);
         r.Fill([](vec2 p) { return Rect(p, {2, 2}, {94, 88}, 30); }, WHITE);
     }));
+    // The settings switch is laid out small (84 x 46, knob 40) and scaled 3 x, so
+    // its track and knob are drawn at the size they show.
+    all.push_back(Icon("switch_knob", 128, [](Raster& r, const Grid& g) {
+        r.Fill([&](vec2 p) { return Circle(p, g.P(50, 54), g.L(45)) / 3.f; }, vec4(0, 0, 0, 0.25f));
+        r.Fill([&](vec2 p) { return Circle(p, g.P(50, 49), g.L(45)); }, WHITE);
+    }));
+    {
+        SpriteArt track{"switch_track", Raster(252, 138)};
+        track.image.Fill([](vec2 p) { return Rect(p, {1, 1}, {251, 137}, 68); }, WHITE);
+        all.push_back(std::move(track));
+    }
     all.push_back(
         Sliced("white", 8, 8, 0, 0, 0, 0, [](Raster& r) { r.Fill([](vec2) { return -10.f; }, WHITE); }));
     all.push_back(Icon("circle", 128, [](Raster& r, const Grid& g) {
@@ -299,6 +387,69 @@ std::vector<SpriteArt> DrawAll() {
     all.push_back(Icon("joystick_knob", 128, [](Raster& r, const Grid& g) {
         r.Fill([&](vec2 p) { return Circle(p, g.P(50, 50), g.L(47)); }, Alpha(WHITE, 0.85f));
     }));
+
+    // The tutorial's pages: moving with the joystick; keeping out of the guards'
+    // sight and taking every key to the exit; a trap button raising the trap that
+    // stops a turning guard.
+    {
+        using namespace picture;
+        all.push_back(Picture("tutorial_move", [](Raster& r, const Grid& g) {
+            Dots(r, g, {44, 46}, {64, 30}, 5, Alpha(HERO_DARK, 0.6f));
+            Figure(r, g, {72, 24}, glm::normalize(vec2(0.8f, -0.6f)), HERO, HERO_DARK);
+            vec2 c{26, 46};
+            r.Fill([&](vec2 p) { return Circle(p, g.P(c.x, c.y), g.L(16)); }, Alpha(NIGHT, 0.28f));
+            r.Fill([&](vec2 p) { return Arc(p, g.P(c.x, c.y), g.L(15.2f), 0, 360, g.L(1.3f)); },
+                   Alpha(WHITE, 0.9f));
+            vec2 k = c + vec2(6.5f, -5);
+            r.Fill([&](vec2 p) { return Segment(p, g.P(c.x, c.y), g.P(k.x, k.y), g.L(1.4f)); },
+                   Alpha(WHITE, 0.7f));
+            r.Fill([&](vec2 p) { return Circle(p, g.P(k.x, k.y + 0.8f), g.L(7)); }, vec4(0, 0, 0, 0.2f));
+            r.Fill([&](vec2 p) { return Circle(p, g.P(k.x, k.y), g.L(7)); }, WHITE);
+            // A fingertip on the knob.
+            r.Fill(
+                [&](vec2 p) { return Segment(p, g.P(k.x + 2, k.y + 2), g.P(k.x + 9, k.y + 20), g.L(4.2f)); },
+                vec4(1.0f, 0.83f, 0.70f, 1));
+            r.Fill([&](vec2 p) { return Circle(p, g.P(k.x + 1.4f, k.y + 0.6f), g.L(2)); },
+                   vec4(1, 0.93f, 0.88f, 1));
+        }));
+        all.push_back(Picture("tutorial_cone", [](Raster& r, const Grid& g) {
+            Sight(r, g, {18, 18}, 35, 24, 46, SIGHT);
+            Wall(r, g, {46, 6}, {52, 40});
+            Figure(r, g, {18, 18}, glm::normalize(vec2(0.82f, 0.57f)), GUARD, GUARD_DARK);
+            Figure(r, g, {62, 20}, vec2(1, 0), HERO, HERO_DARK);
+            SmallKey(r, g, {66, 52}, 1.2f);
+            // The exit: a door in the right-hand wall.
+            r.Fill([&](vec2 p) { return Rect(p, g.P(84, 10), g.P(95, 34), g.L(2)); }, DOOR_DARK);
+            r.Fill([&](vec2 p) { return Rect(p, g.P(85.5f, 11.5f), g.P(93.5f, 32.5f), g.L(1.5f)); }, DOOR);
+            r.Fill([&](vec2 p) { return Circle(p, g.P(87.5f, 22), g.L(1)); }, GOLD);
+            Dots(r, g, {70, 47}, {82, 32}, 4, Alpha(GOLD_DARK, 0.8f));
+        }));
+        all.push_back(Picture("tutorial_trap", [](Raster& r, const Grid& g) {
+            // The trap button, pressed by the player.
+            r.Fill([&](vec2 p) { return Circle(p, g.P(22, 46), g.L(10)); }, WALL);
+            r.Fill([&](vec2 p) { return Circle(p, g.P(22, 45), g.L(8)); }, GUARD);
+            Figure(r, g, {22, 44}, vec2(1, 0), HERO, HERO_DARK);
+            Dots(r, g, {34, 42}, {52, 32}, 5, Alpha(NIGHT, 0.35f));
+            // The guard, its sight grey, caught among the raised spikes.
+            Sight(r, g, {70, 30}, 165, 22, 30, vec4(0.6f, 0.62f, 0.68f, 0.35f));
+            r.Fill([&](vec2 p) { return Rect(p, g.P(56, 10), g.P(84, 47), g.L(3)); }, Alpha(WALL, 0.55f));
+            Figure(r, g, {70, 30}, vec2(-1, 0), GUARD, GUARD_DARK);
+            for (int i = 0; i < 4; ++i)
+                for (float base : {19.f, 45.f}) {
+                    float x = 59.5f + i * 7.f;
+                    auto spike = Scaled(g, {{x - 3, base}, {x, base - 8}, {x + 3, base}});
+                    r.Fill([&](vec2 p) { return Polygon(p, spike) - g.L(0.3f); }, WHITE);
+                }
+            // Stopped for good.
+            r.Fill([&](vec2 p) { return Circle(p, g.P(84, 12), g.L(6)); }, WHITE);
+            r.Fill(
+                [&](vec2 p) {
+                    return Union(Segment(p, g.P(81.5f, 9.5f), g.P(86.5f, 14.5f), g.L(1.3f)),
+                                 Segment(p, g.P(86.5f, 9.5f), g.P(81.5f, 14.5f), g.L(1.3f)));
+                },
+                GUARD_DARK);
+        }));
+    }
     return all;
 }
 

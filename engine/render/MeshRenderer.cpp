@@ -6,6 +6,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderList.h"
+#include "engine/tween/ColorAccessors.h"
 
 namespace engine {
 
@@ -14,6 +15,16 @@ namespace {
 // on it (0.2 s) is long over by then.
 constexpr size_t RETIRED_KEPT = 8;
 }  // namespace
+
+// A renderer's colour is its own material instance's (made on the first write),
+// so a fade or an animation clip changes this renderer only.
+ENGINE_REGISTER_COLOR(
+    MeshRenderer,
+    [](MeshRenderer& r) {
+        Material* m = r.drawnMaterial(0);
+        return m ? m->GetColor() : Color::White();
+    },
+    [](MeshRenderer& r, const Color& c) { r.material()->SetColor(c); });
 
 ENGINE_REGISTER_COMPONENT(MeshRenderer, r) {
     r.Property("materials", &MeshRenderer::SetSharedMaterials);

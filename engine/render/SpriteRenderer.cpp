@@ -5,8 +5,14 @@
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderList.h"
+#include "engine/tween/ColorAccessors.h"
 
 namespace engine {
+
+// Fades and animation clips reach the sprite through its colour.
+ENGINE_REGISTER_COLOR(
+    SpriteRenderer, [](SpriteRenderer& s) { return s.GetColor(); },
+    [](SpriteRenderer& s, const Color& c) { s.SetColor(c); });
 
 ENGINE_REGISTER_COMPONENT(SpriteRenderer, r) {
     r.Field("sprite", &SpriteRenderer::sprite);

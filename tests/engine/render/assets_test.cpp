@@ -14,6 +14,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/ColorAccessors.h"
 
 using namespace engine;
 
@@ -117,6 +119,28 @@ TEST_F(RenderAssets, RendererMaterialListsComeFromTemplateValues) {
     EXPECT_EQ(r->drawnMaterial(5), r->drawnMaterial(1)) << "extra submeshes reuse the last material";
     ASSERT_TRUE(t->FindField("material")->set(r, "Materials/B", ctx));
     EXPECT_EQ(r->sharedMaterial()->color, Color::Hex(0x445566));
+}
+
+TEST_F(RenderAssets, ColourAccessorsReachSpritesAndOneRenderersMaterial) {
+    Material shared;
+    shared.color = Color(1, 0, 0, 1);
+    auto* a = GameObject::Create("A")->AddComponent<MeshRenderer>();
+    auto* b = GameObject::Create("B")->AddComponent<MeshRenderer>();
+    a->SetSharedMaterial(&shared);
+    b->SetSharedMaterial(&shared);
+    const ColorAccessor* acc = ColorAccessors::Find(*a);
+    ASSERT_NE(acc, nullptr);
+    EXPECT_EQ(acc->get(*a), shared.color);
+    acc->set(*a, Color(1, 0, 0, 0.25f));
+    EXPECT_EQ(a->drawnMaterial(0)->alpha(), 0.25f);
+    EXPECT_EQ(shared.alpha(), 1.f);
+    EXPECT_EQ(b->drawnMaterial(0), &shared);
+
+    auto* s = GameObject::Create("Icon")->AddComponent<SpriteRenderer>();
+    const ColorAccessor* sa = ColorAccessors::Find(*s);
+    ASSERT_NE(sa, nullptr);
+    sa->set(*s, Color(1, 1, 1, 0.5f));
+    EXPECT_EQ(s->color.a, 0.5f);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/time/Engine.h"
 #include "game/app/AppScriptHost.h"
 #include "game/app/AppServices.h"
+#include "game/app/RenderBench.h"
 #include "game/app/ScreenshotStates.h"
 #include "game/app/SessionRecorder.h"
 #include "game/core/UserData.h"
@@ -139,10 +140,7 @@ int RunFrames(engine::ScriptRunner* runner, const char*& quitBy, FrameFn frame) 
 }  // namespace
 
 int RunApp(const CommandLine& o, const char* argv0) {
-    if (o.benchRender) {
-        std::fprintf(stderr, "tiptoe: the renderer's benchmark frame is not in this build yet\n");
-        return EXIT_BAD_ARGUMENTS;
-    }
+    if (o.benchRender) return RunRenderBench(o.width, o.height);
     RunPlan plan;
     if (!MakePlan(o, plan)) return EXIT_BAD_ARGUMENTS;
     engine::Script script;

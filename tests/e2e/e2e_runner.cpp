@@ -6,10 +6,14 @@
 //   # args: --start-level 5 --assets @FIXTURES@/assets   options for the game (@FIXTURES@ is replaced)
 //   # expect: {"ev":"bgm","clip":"BGM"}    events that must come, in this order (each an excerpt)
 //   # expect-none: {"ev":"log","level":"error"}   events that must not come at all
+//   # then-none: {"ev":"vibrate"}          must not come between the `expect` above it and the next one
+//                                          (to the end of the run after the last one)
 //   # exit: 1                              the exit code (default 0)
 //   # stderr: no matching event            a text the game's stderr must hold
 //   # file: shot.png                       a file the run must leave (PNG files are checked as such)
 //   # deterministic                        a second run from a fresh folder leaves the same trace
+//   # restart                              the game is started again on the same data folder: the
+//                                          commands and expectations after it are the next run's
 // Each run gets a fresh folder, which is the game's working folder (relative
 // paths in the script land there) and holds its data folder; the folder is
 // removed when the test passes and kept (its path printed) when it fails.
@@ -44,9 +48,19 @@ struct Expectation {
     std::string text;
 };
 
+// One run of the game. A script with `# restart` lines has several, one after
+// another on the same data folder, each with the commands and expectations
+// written between its markers.
+struct Phase {
+    std::vector<Expectation> expect, expectNone;
+    // gaps[k]: what must not come after expect[k - 1] matched and before expect[k] does.
+    std::vector<std::vector<Expectation>> gaps{1};
+    std::string script;  // the whole file with the other runs' commands blanked, so lines keep their numbers
+};
+
 struct TestSpec {
     std::vector<std::string> args;
-    std::vector<Expectation> expect, expectNone;
+    std::vector<Phase> phases{1};
     int exitCode = 0;
     std::vector<std::string> stderrParts;
     std::vector<std::string> files;
@@ -72,8 +86,12 @@ bool ReadSpec(const fs::path& script, const fs::path& fixtures, TestSpec& spec, 
     }
     std::string line;
     int number = 0;
+    std::vector<std::string> lines;
+    std::vector<size_t> phaseOf;
     while (std::getline(in, line)) {
         ++number;
+        lines.push_back(line);
+        phaseOf.push_back(spec.phases.size() - 1);
         std::string t = Trim(line);
         if (!t.starts_with("#")) continue;
         t = Trim(t.substr(1));
@@ -94,9 +112,12 @@ bool ReadSpec(const fs::path& script, const fs::path& fixtures, TestSpec& spec, 
             return true;
         };
         if (directive("expect-none:", value)) {
-            if (!pattern(spec.expectNone)) return false;
+            if (!pattern(spec.phases.back().expectNone)) return false;
         } else if (directive("expect:", value)) {
-            if (!pattern(spec.expect)) return false;
+            if (!pattern(spec.phases.back().expect)) return false;
+            spec.phases.back().gaps.emplace_back();
+        } else if (directive("then-none:", value)) {
+            if (!pattern(spec.phases.back().gaps.back())) return false;
         } else if (directive("args:", value)) {
             ReplaceAll(value, "@FIXTURES@", fixtures.string());
             std::istringstream words(value);
@@ -109,7 +130,21 @@ bool ReadSpec(const fs::path& script, const fs::path& fixtures, TestSpec& spec, 
             spec.files.push_back(value);
         } else if (t == "deterministic") {
             spec.deterministic = true;
+        } else if (t == "restart") {
+            spec.phases.emplace_back();
         }
+    }
+    for (size_t p = 0; p < spec.phases.size(); ++p) {
+        std::string& text = spec.phases[p].script;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            bool comment = Trim(lines[i]).starts_with("#");
+            text += phaseOf[i] == p || comment ? lines[i] : std::string();
+            text += '\n';
+        }
+    }
+    if (spec.deterministic && spec.phases.size() > 1) {
+        error = script.string() + ": a script with # restart cannot also be # deterministic";
+        return false;
     }
     return true;
 }
@@ -147,7 +182,7 @@ std::string ReadAll(const fs::path& file) {
 }
 
 // Checks the trace against the expectations; prints every fault.
-bool CheckTrace(const fs::path& trace, const TestSpec& spec, const std::string& scriptName) {
+bool CheckTrace(const fs::path& trace, const Phase& spec, const std::string& scriptName) {
     std::ifstream in(trace);
     std::vector<ordered_json> events;
     std::string line;
@@ -169,6 +204,14 @@ bool CheckTrace(const fs::path& trace, const TestSpec& spec, const std::string& 
         if (next < spec.expect.size() && engine::JsonContains(e, spec.expect[next].pattern)) {
             lastFrame = e.value("frame", -1L);
             ++next;
+        } else {
+            for (const auto& none : spec.gaps[next]) {
+                if (engine::JsonContains(e, none.pattern)) {
+                    std::fprintf(stderr, "%s:%d: came where it must not: %s\n  event: %s\n",
+                                 scriptName.c_str(), none.line, none.text.c_str(), e.dump().c_str());
+                    ok = false;
+                }
+            }
         }
         for (const auto& none : spec.expectNone) {
             if (engine::JsonContains(e, none.pattern)) {
@@ -222,18 +265,38 @@ int main(int argc, char** argv) {
     }
     fs::path work = tmpl;
     fs::path trace = work / "trace.jsonl", errors = work / "stderr.txt";
-    auto command = [&](const fs::path& folder) {
+    auto command = [&](const fs::path& folder, const fs::path& runScript, const fs::path& runTrace) {
         std::vector<std::string> cmd = {
-            game.string(), "--headless",    "--data-dir", (folder / "data").string(),
-            "--script",    script.string(), "--trace",    (folder / "trace.jsonl").string()};
+            game.string(), "--headless",       "--data-dir", (folder / "data").string(),
+            "--script",    runScript.string(), "--trace",    runTrace.string()};
         cmd.insert(cmd.end(), spec.args.begin(), spec.args.end());
         return cmd;
     };
 
-    int code = Spawn(command(work), work, errors);
-    std::string err = ReadAll(errors);
-    bool ok = code == spec.exitCode;
-    if (!ok) std::fprintf(stderr, "the game exited with %d, not %d\n", code, spec.exitCode);
+    bool ok = true;
+    std::string err;
+    const bool single = spec.phases.size() == 1;
+    for (size_t p = 0; p < spec.phases.size(); ++p) {
+        const Phase& phase = spec.phases[p];
+        // A single run reads the script itself; restarted ones read their share of it.
+        fs::path runScript = script, runTrace = trace;
+        std::string label = script.filename().string();
+        if (!single) {
+            runScript = work / (script.stem().string() + "." + std::to_string(p + 1) + ".script");
+            runTrace = work / ("trace." + std::to_string(p + 1) + ".jsonl");
+            std::ofstream(runScript) << phase.script;
+            label += " (run " + std::to_string(p + 1) + ")";
+        }
+        int code = Spawn(command(work, runScript, runTrace), work, errors);
+        std::string runErr = ReadAll(errors);
+        err += runErr;
+        if (code != spec.exitCode) {
+            std::fprintf(stderr, "%s: the game exited with %d, not %d\n", label.c_str(), code, spec.exitCode);
+            ok = false;
+        }
+        if (!phase.expect.empty() || !phase.expectNone.empty() || fs::exists(runTrace))
+            ok = CheckTrace(runTrace, phase, label) && ok;
+    }
     for (const auto& part : spec.stderrParts) {
         if (err.find(part) == std::string::npos) {
             std::fprintf(stderr, "stderr lacks: %s\n", part.c_str());
@@ -248,12 +311,10 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
-    if (!spec.expect.empty() || !spec.expectNone.empty() || fs::exists(trace))
-        ok = CheckTrace(trace, spec, script.filename().string()) && ok;
     if (spec.deterministic) {
         fs::path again = work / "again";
         fs::create_directory(again);
-        Spawn(command(again), again, again / "stderr.txt");
+        Spawn(command(again, script, again / "trace.jsonl"), again, again / "stderr.txt");
         std::ifstream a(trace), b(again / "trace.jsonl");
         std::string la, lb;
         for (int line = 1;; ++line) {

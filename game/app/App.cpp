@@ -25,6 +25,7 @@
 #include "game/app/AppScriptHost.h"
 #include "game/app/AppServices.h"
 #include "game/app/RenderBench.h"
+#include "game/app/ResultKeys.h"
 #include "game/app/ScreenshotStates.h"
 #include "game/app/SessionRecorder.h"
 #include "game/core/UserData.h"
@@ -198,6 +199,9 @@ int RunApp(const CommandLine& o, const char* argv0) {
     {
         AppServices services(engine, plan.headless, window.get());
         SessionRecorder session(engine);
+        // Headless scripts may end a level with F9 / F10 (the whole-game tests of the result screens).
+        std::optional<ResultKeys> resultKeys;
+        if (plan.headless) resultKeys.emplace(engine);
         if (!o.recordFile.empty()) {
             std::string error;
             std::string replay = "--seed " + std::to_string(seed);

@@ -1,20 +1,61 @@
 #pragma once
-// A turning model of one skin (the menu and shop preview, the win and lose
-// previews). Its turning comes with the shop screen.
+// A turning model of one skin: the shop's preview (also the menu's), and the
+// previews of the win and lose screens.
+//
+// The models are 3D objects, so they stand in front of the main camera where a
+// screen wants them: the screen calls StandIn with a rect of its layout each
+// frame it is shown, and the preview places itself so that the model's feet are
+// at the rect's bottom centre and the model is as tall as the rect. The model
+// stays upright in the world and turns about its vertical axis. A screen calls
+// Show when it opens and Hide when it closes; the preview is visible (its object
+// active) while at least one screen shows it.
+//
+// `skinObj` is the model of each skin. Left empty on the template, it is filled
+// on first use with copies of `skinPath` + 0 .. TOTAL_SKIN - 1 under the preview
+// ("Prefabs/Skins/Skin0" ...); a missing one gives the loader's warning and
+// stays empty.
+#include <string>
 #include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 
+namespace engine {
+class RectTransform;
+}
+
 class SkinPreview : public engine::Component {
 public:
     static constexpr const char* TYPE_NAME = "SkinPreview";
+    // Degrees per second for an upright model.
+    static constexpr float ROTATION_SPEED = 50;
 
     // One model per skin, indexed by skin number.
     std::vector<engine::Ref<engine::GameObject>> skinObj;
     bool isRotate = true;
+    // Template path the models are copied from when skinObj is empty.
+    std::string skinPath = "Prefabs/Skins/Skin";
+    // World height the rect of StandIn stands for (the body with its hat).
+    float modelHeight = 1.5f;
+    // Animator state played on the shown model (the win and lose poses); empty: none.
+    std::string animState;
 
     // Shows model `skinIndex` only. An index without a model hides them all.
     virtual void SetSkin(int skinIndex);
+    // One more screen shows the preview / one fewer. Coming into view, the model
+    // turns to face the camera and its pose starts again.
+    void Show();
+    void Hide();
+    // Places the preview so the model stands in `spot` (a UI rect) on the screen.
+    void StandIn(const engine::RectTransform& spot);
+
+    void Update() override;
+
+private:
+    void EnsureModels();
+    bool modelsMade = false;
+    bool faceCamera = false;
+    int viewers = 0;
+    int shownSkin = -1;
 };

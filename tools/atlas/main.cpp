@@ -41,9 +41,10 @@ int Pack(const std::vector<atlas::SpriteArt>& arts, std::vector<Placed>& out) {
         x += a->image.w + PAD;
         rowH = std::max(rowH, a->image.h);
     }
-    int h = y + rowH + PAD, pow2 = 64;
-    while (pow2 < h) pow2 *= 2;
-    return pow2;
+    // Rounded up to whole 64-pixel bands rather than a power of two: GL ES 3 takes
+    // any size, and the tutorial pictures would otherwise double the atlas.
+    int h = y + rowH + PAD;
+    return (h + 63) / 64 * 64;
 }
 
 uint8_t Byte(float v) {

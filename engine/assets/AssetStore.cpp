@@ -18,6 +18,8 @@ struct State {
     std::unordered_map<std::type_index, Kind> kinds;
     // Cache key: kind + path. A miss is cached too, so a missing asset is looked up once.
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache;
+    // Forgotten assets, kept for whoever still holds them.
+    std::vector<std::unique_ptr<Asset>> forgotten;
 };
 State& S() {
     static State s;
@@ -143,6 +145,22 @@ Asset* AssetStore::Put(std::type_index kind, std::string_view path, std::unique_
 
 void AssetStore::ClearCache() {
     S().cache.clear();
+    S().forgotten.clear();
+}
+
+int AssetStore::Forget(std::string_view prefix) {
+    State& s = S();
+    int count = 0;
+    for (auto it = s.cache.begin(); it != s.cache.end();) {
+        if (!std::string_view(it->first.second).starts_with(prefix)) {
+            ++it;
+            continue;
+        }
+        if (it->second) s.forgotten.push_back(std::move(it->second));
+        it = s.cache.erase(it);
+        ++count;
+    }
+    return count;
 }
 
 }  // namespace engine

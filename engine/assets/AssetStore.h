@@ -73,6 +73,11 @@ public:
 
     // Drops every cached asset (between tests; never while the scene uses them).
     static void ClearCache();
+    // Makes the next Load of every path under `prefix` ("Prefabs/Stages/") read
+    // its file again, so edits made while the game runs show. The assets handed
+    // out so far stay alive and unchanged until ClearCache, since copies in the
+    // scene may still point at them. Returns how many cached entries it let go.
+    static int Forget(std::string_view prefix);
 
 private:
     static Asset* LoadUntraced(std::type_index kind, std::string_view path);

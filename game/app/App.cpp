@@ -29,6 +29,7 @@
 #include "game/app/ScreenshotStates.h"
 #include "game/app/SessionRecorder.h"
 #include "game/core/UserData.h"
+#include "game/stage/StageReloader.h"
 
 namespace {
 
@@ -212,6 +213,8 @@ int RunApp(const CommandLine& o, const char* argv0) {
             }
         }
         LoadMainScene();
+        // F5 reads the stage again from disk: a designer's key, not a player's.
+        if (!plan.headless) engine::GameObject::Create("StageReloader")->AddComponent<StageReloader>();
 
         const char* quitBy = "game";
         int closeListener = engine::WindowEvents::Subscribe([&quitBy](const engine::WindowEvent& e) {

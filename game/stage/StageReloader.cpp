@@ -1,0 +1,44 @@
+#include "game/stage/StageReloader.h"
+
+#include <string>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "game/core/Const.h"
+#include "game/core/DevLog.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/UIManager.h"
+
+ENGINE_REGISTER_COMPONENT(StageReloader, r) {}
+
+void StageReloader::Update() {
+    if (engine::Input::GetKeyDown(key)) Reload();
+}
+
+bool StageReloader::Reload() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) {
+        DevLog::LogWarning("stage reload: no game to reload");
+        return false;
+    }
+    UIManager* ui = UIManager::Instance();
+    if (ui && ui->currState == UISTATE::PAUSE) {
+        DevLog::Log("stage reload: resume first");
+        return false;
+    }
+    int forgotten = 0;
+    for (const char* folder : RELOADED_FOLDERS) forgotten += engine::AssetStore::Forget(folder);
+    DevLog::Log("stage reload: level " + std::to_string(gm->Level()) + ", " + std::to_string(forgotten) +
+                " assets read again from disk");
+    if (engine::Trace::Enabled()) engine::Trace::Emit("stageReload", {{"level", gm->Level()}});
+    if (!ui) {
+        gm->StartCoroutine(gm->LoadLevel(true));
+    } else if (ui->currState == UISTATE::INGAME) {
+        ui->StartTransition(false, 0.f);  // the play transition: back into play
+    } else {
+        ui->StartTransition(0.f, true);  // the menu transition: back under the menu
+    }
+    return true;
+}

@@ -1,0 +1,71 @@
+// Draws the pictures the game shows in its world, into the folder given as the
+// only argument:
+//   TrapIcon.png  the badge over a guard a trap has stopped: a padlock on a red disc
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include <stb/stb_image_write.h>
+
+#include "tools/atlas/Raster.h"
+
+namespace {
+
+using atlas::Raster;
+using atlas::vec2;
+using atlas::vec4;
+
+constexpr int SIZE = 128;
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+// Premultiplied to straight alpha, as PNG wants it.
+bool WritePng(const Raster& r, const std::filesystem::path& file) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(r.w) * r.h * 4);
+    for (size_t i = 0; i < r.px.size(); ++i) {
+        vec4 p = r.px[i];
+        glm::vec3 c = p.a > 0 ? glm::vec3(p) / p.a : glm::vec3(0);
+        bytes[i * 4 + 0] = Byte(c.r);
+        bytes[i * 4 + 1] = Byte(c.g);
+        bytes[i * 4 + 2] = Byte(c.b);
+        bytes[i * 4 + 3] = Byte(p.a);
+    }
+    return stbi_write_png(file.string().c_str(), r.w, r.h, 4, bytes.data(), r.w * 4) != 0;
+}
+
+Raster TrapIcon() {
+    using namespace atlas;
+    Raster r(SIZE, SIZE);
+    const float s = SIZE / 100.f;
+    auto P = [s](float x, float y) { return vec2(x, y) * s; };
+    auto L = [s](float v) { return v * s; };
+    r.Fill([&](vec2 p) { return Circle(p, P(50, 50), L(48)); }, {1, 1, 1, 1});
+    r.Fill([&](vec2 p) { return Circle(p, P(50, 50), L(42)); }, {0.86f, 0.16f, 0.16f, 1});
+    r.Fill(
+        [&](vec2 p) {
+            float shackle = Union(Arc(p, P(50, 40), L(14), 180, 360, L(8)),
+                                  Union(Segment(p, P(36, 40), P(36, 48), L(4)), Segment(p, P(64, 40), P(64, 48), L(4))));
+            float body = Rect(p, P(27, 45), P(73, 76), L(6));
+            float hole = Union(Circle(p, P(50, 57), L(5)), Rect(p, P(48, 57), P(52, 68), L(1.5f)));
+            return Subtract(Union(shackle, body), hole);
+        },
+        {1, 1, 1, 1});
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: worldart OUTPUT_FOLDER\n");
+        return 2;
+    }
+    std::filesystem::path out = argv[1];
+    if (!WritePng(TrapIcon(), out / "TrapIcon.png")) {
+        std::fprintf(stderr, "worldart: cannot write %s\n", (out / "TrapIcon.png").string().c_str());
+        return 1;
+    }
+    return 0;
+}

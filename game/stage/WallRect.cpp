@@ -26,9 +26,9 @@ void WallRect::Awake() {
     // piece keeps the placement it was given instead, and the designer hears why.
     if (!(size.x > 0 && size.y > 0 && size.z > 0)) {
         DevLog::LogWarning("WallRect on \"" + gameObject().Path() + "\": empty box (rect " +
-                           std::to_string(rect.x) + ", " + std::to_string(rect.y) + ", " + std::to_string(rect.z) +
-                           ", " + std::to_string(rect.w) + "; bottom " + std::to_string(bottom) + ", top " +
-                           std::to_string(top) + ")");
+                           std::to_string(rect.x) + ", " + std::to_string(rect.y) + ", " +
+                           std::to_string(rect.z) + ", " + std::to_string(rect.w) + "; bottom " +
+                           std::to_string(bottom) + ", top " + std::to_string(top) + ")");
         return;
     }
     transform().SetLocalPosition(Centre());

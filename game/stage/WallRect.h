@@ -20,8 +20,8 @@ public:
 
     // Two opposite corners on the floor: x0, z0, x1, z1.
     engine::Vec4 rect{0, 0, 1, 1};
-    float bottom = 0;    // height of the underside
-    float top = 1.2f;    // height of the top face
+    float bottom = 0;  // height of the underside
+    float top = 1.2f;  // height of the top face
 
     // Centre and size of the box the rectangle and heights describe.
     engine::Vec3 Centre() const;

@@ -45,8 +45,9 @@ Raster TrapIcon() {
     r.Fill([&](vec2 p) { return Circle(p, P(50, 50), L(42)); }, {0.86f, 0.16f, 0.16f, 1});
     r.Fill(
         [&](vec2 p) {
-            float shackle = Union(Arc(p, P(50, 40), L(14), 180, 360, L(8)),
-                                  Union(Segment(p, P(36, 40), P(36, 48), L(4)), Segment(p, P(64, 40), P(64, 48), L(4))));
+            float shackle =
+                Union(Arc(p, P(50, 40), L(14), 180, 360, L(8)),
+                      Union(Segment(p, P(36, 40), P(36, 48), L(4)), Segment(p, P(64, 40), P(64, 48), L(4))));
             float body = Rect(p, P(27, 45), P(73, 76), L(6));
             float hole = Union(Circle(p, P(50, 57), L(5)), Rect(p, P(48, 57), P(52, 68), L(1.5f)));
             return Subtract(Union(shackle, body), hole);

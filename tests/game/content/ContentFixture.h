@@ -26,12 +26,15 @@ protected:
         CoreTest::TearDown();
     }
 
-    static std::filesystem::path SourceAssets() { return std::filesystem::path(TIPTOE_SOURCE_DIR) / "assets"; }
+    static std::filesystem::path SourceAssets() {
+        return std::filesystem::path(TIPTOE_SOURCE_DIR) / "assets";
+    }
     static std::filesystem::path BuiltAssets() { return std::filesystem::path(TIPTOE_BINARY_DIR) / "assets"; }
 
     // Resource paths ("Prefabs/Pieces/Guard") of the hand-written files under
     // `folder` of the source assets whose names end in `suffix`, sorted.
-    static std::vector<std::string> SourcePaths(const std::string& folder, const std::string& suffix = ".json") {
+    static std::vector<std::string> SourcePaths(const std::string& folder,
+                                                const std::string& suffix = ".json") {
         std::vector<std::string> out;
         std::filesystem::path base = SourceAssets();
         std::error_code ec;
@@ -39,7 +42,8 @@ protected:
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file()) continue;
             std::string rel = std::filesystem::relative(it->path(), base).generic_string();
-            if (rel.size() <= suffix.size() || rel.compare(rel.size() - suffix.size(), suffix.size(), suffix) != 0)
+            if (rel.size() <= suffix.size() ||
+                rel.compare(rel.size() - suffix.size(), suffix.size(), suffix) != 0)
                 continue;
             out.push_back(rel.substr(0, rel.size() - suffix.size()));
         }

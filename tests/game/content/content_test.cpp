@@ -79,7 +79,8 @@ TEST_F(ContentTest, EveryStageHasAPlayerAnExitAndTheKeysItAsksFor) {
     std::vector<std::string> stages = SourcePaths("Prefabs/Stages");
     ASSERT_GE(stages.size(), 3u);
     for (int n = 1; n <= 3; ++n)
-        EXPECT_NE(std::find(stages.begin(), stages.end(), Const::STAGE_PATH + std::to_string(n)), stages.end())
+        EXPECT_NE(std::find(stages.begin(), stages.end(), Const::STAGE_PATH + std::to_string(n)),
+                  stages.end())
             << "missing Stage" << n;
     const int playerLayer = Layers::NameToLayer("Player");
     const int obstacleLayer = Layers::NameToLayer("Obstacle");
@@ -102,7 +103,8 @@ TEST_F(ContentTest, EveryStageHasAPlayerAnExitAndTheKeysItAsksFor) {
         auto doors = All<FinishDoor>(*root);
         ASSERT_GE(doors.size(), 1u) << "no exit";
         for (FinishDoor* door : doors) {
-            ASSERT_TRUE(door->doorBlock && door->doorFinish && door->door && door->fakeDoor && door->finishDestination);
+            ASSERT_TRUE(door->doorBlock && door->doorFinish && door->door && door->fakeDoor &&
+                        door->finishDestination);
             EXPECT_EQ(door->doorBlock->tag, "DoorBlock");
             EXPECT_EQ(door->doorFinish->tag, "Finish");
             EXPECT_TRUE(door->doorBlock->activeSelf() && !door->doorFinish->activeSelf());
@@ -251,7 +253,12 @@ TEST_F(ContentTest, SkinsAreSixDifferentCharactersWithTheirAnimations) {
                 look += part->gameObject().name;
             }
         EXPECT_EQ(accessories, 1);
-        look += skin->transform().Find("Rig/Torso")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial()->name;
+        look += skin->transform()
+                    .Find("Rig/Torso")
+                    ->gameObject()
+                    .GetComponent<MeshRenderer>()
+                    ->sharedMaterial()
+                    ->name;
         looks.insert(look);
     }
     EXPECT_EQ(looks.size(), static_cast<size_t>(Const::TOTAL_SKIN));
@@ -272,7 +279,8 @@ TEST_F(ContentTest, EveryAnimationStatePlaysWithoutAComplaint) {
     };
     std::vector<Case> cases;
     for (int i = 0; i < Const::TOTAL_SKIN; ++i)
-        cases.push_back({"Prefabs/Skins/Skin" + std::to_string(i), "WalkSpeed",
+        cases.push_back({"Prefabs/Skins/Skin" + std::to_string(i),
+                         "WalkSpeed",
                          {{"Idle", false}, {"Walk", true}, {"Win", true}, {"Lose", false}}});
     cases.push_back({"Prefabs/Pieces/Guard", "Walk", {{"Idle", false}, {"Walk", true}, {"Catch", false}}});
     for (const Case& c : cases) {

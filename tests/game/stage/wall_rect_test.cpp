@@ -18,8 +18,12 @@ TEST_F(WallRectTest, FillsItsRectangleFromBottomToTopInItsParentsSpace) {
     };
     const Case cases[] = {
         {{-4.5f, 6, -1, 6.5f}, 0, 1.2f, {-2.75f, 0.6f, 6.25f}, {3.5f, 1.2f, 0.5f}},
-        {{-1, 6.5f, -4.5f, 6}, 0, 1.2f, {-2.75f, 0.6f, 6.25f}, {3.5f, 1.2f, 0.5f}},  // corners either way round
-        {{-4.5f, -6.5f, 4.5f, 6.5f}, -0.5f, 0, {0, -0.25f, 0}, {9, 0.5f, 13}},        // a floor slab
+        {{-1, 6.5f, -4.5f, 6},
+         0,
+         1.2f,
+         {-2.75f, 0.6f, 6.25f},
+         {3.5f, 1.2f, 0.5f}},                                                   // corners either way round
+        {{-4.5f, -6.5f, 4.5f, 6.5f}, -0.5f, 0, {0, -0.25f, 0}, {9, 0.5f, 13}},  // a floor slab
     };
     GameObject* stage = GameObject::Create("Stage");
     stage->transform().SetPosition({10, 0, 0});

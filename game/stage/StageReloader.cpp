@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/object/Scene.h"
 #include "game/core/Const.h"
 #include "game/core/DevLog.h"
 #include "game/flow/GameManager.h"
@@ -18,12 +19,15 @@ void StageReloader::Update() {
 }
 
 bool StageReloader::Reload() {
-    GameManager* gm = GameManager::Instance();
+    // Found, not asked for: Instance() would make a manager (and a screen manager
+    // boots the whole game) where a stripped scene has none.
+    engine::Scene& scene = gameObject().scene();
+    GameManager* gm = scene.FindObjectOfType<GameManager>();
     if (!gm) {
         DevLog::LogWarning("stage reload: no game to reload");
         return false;
     }
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = scene.FindObjectOfType<UIManager>();
     if (ui && ui->currState == UISTATE::PAUSE) {
         DevLog::Log("stage reload: resume first");
         return false;
@@ -33,7 +37,7 @@ bool StageReloader::Reload() {
     DevLog::Log("stage reload: level " + std::to_string(gm->Level()) + ", " + std::to_string(forgotten) +
                 " assets read again from disk");
     if (engine::Trace::Enabled()) engine::Trace::Emit("stageReload", {{"level", gm->Level()}});
-    if (!ui) {
+    if (!ui || !ui->uiTransition) {
         gm->StartCoroutine(gm->LoadLevel(true));
     } else if (ui->currState == UISTATE::INGAME) {
         ui->StartTransition(false, 0.f);  // the play transition: back into play

@@ -1,6 +1,9 @@
 #include "game/ui/SkinPreview.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetStore.h"
@@ -18,7 +21,8 @@ ENGINE_REGISTER_COMPONENT(SkinPreview, r) {
         .Field("isRotate", &SkinPreview::isRotate)
         .Field("skinPath", &SkinPreview::skinPath)
         .Field("modelHeight", &SkinPreview::modelHeight)
-        .Field("animState", &SkinPreview::animState);
+        .Field("animState", &SkinPreview::animState)
+        .Field("viewPitch", &SkinPreview::viewPitch);
 }
 
 void SkinPreview::EnsureModels() {
@@ -84,19 +88,30 @@ void SkinPreview::StandIn(const engine::RectTransform& spot) {
     float along = glm::dot(ray.direction, view.forward());
     if (along <= 1e-4f) return;
     engine::Vec3 position = view.position() + ray.direction * (depth / along);
-    transform().SetPosition(position);
 
+    // The stand faces the camera across the ground and tips its top away from it,
+    // by as much as the camera looks down more steeply than viewPitch.
+    engine::Vec3 flat(ray.direction.x, 0, ray.direction.z);
+    if (glm::length(flat) < 1e-4f) flat = engine::Vec3(view.forward().x, 0, view.forward().z);
+    if (glm::length(flat) < 1e-4f) flat = engine::Vec3(0, 0, 1);
+    flat = glm::normalize(flat);
+    float pitch = std::asin(std::clamp(-ray.direction.y, -1.f, 1.f)) * 57.29578f;
+    float lean = std::max(pitch - viewPitch, 0.f) * 0.017453292f;
+    engine::Vec3 up = engine::Vec3(0, 1, 0) * std::cos(lean) + flat * std::sin(lean);
+    engine::Quat facing = engine::math::LookRotation(-flat, engine::Vec3(0, 1, 0));
+    engine::Quat tilt = glm::rotation(engine::Vec3(0, 1, 0), up);
+    stand = tilt * facing;
     if (faceCamera) {
         faceCamera = false;
-        engine::Vec3 toCamera = view.position() - position;
-        float yaw = std::atan2(toCamera.x, toCamera.z) * 57.29578f;
-        transform().SetRotation(engine::math::Euler(0, yaw, 0));
+        spin = 0;
     }
+    transform().SetPositionAndRotation(position, stand * engine::math::Euler(0, spin, 0));
 }
 
 void SkinPreview::Update() {
     if (!isRotate) return;
-    // Turns about the model's own axes by its up direction: for an upright model,
-    // ROTATION_SPEED degrees a second about the vertical.
-    transform().Rotate(transform().up() * engine::Time::deltaTime() * ROTATION_SPEED);
+    // The turn about the model's own axes by its up direction on the stand (where it
+    // stands upright): ROTATION_SPEED degrees a second about its vertical axis.
+    spin = std::fmod(spin + engine::Time::deltaTime() * ROTATION_SPEED, 360.f);
+    transform().SetRotation(stand * engine::math::Euler(0, spin, 0));
 }

@@ -6,7 +6,9 @@
 // screen wants them: the screen calls StandIn with a rect of its layout each
 // frame it is shown, and the preview places itself so that the model's feet are
 // at the rect's bottom centre and the model is as tall as the rect. The model
-// stays upright in the world and turns about its vertical axis. A screen calls
+// stands upright on a stand that tips back from the camera, so it is seen from
+// `viewPitch` degrees above whatever the camera's own tilt (the gameplay camera
+// looks steeply down), and it turns about its own vertical axis. A screen calls
 // Show when it opens and Hide when it closes; the preview is visible (its object
 // active) while at least one screen shows it.
 //
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -40,6 +43,8 @@ public:
     float modelHeight = 1.5f;
     // Animator state played on the shown model (the win and lose poses); empty: none.
     std::string animState;
+    // Degrees above the model's horizon the camera seems to look from.
+    float viewPitch = 12;
 
     // Shows model `skinIndex` only. An index without a model hides them all.
     virtual void SetSkin(int skinIndex);
@@ -57,5 +62,7 @@ private:
     bool modelsMade = false;
     bool faceCamera = false;
     int viewers = 0;
+    engine::Quat stand{1, 0, 0, 0};  // the leaning stand, facing the camera
+    float spin = 0;                  // degrees turned on the stand
     int shownSkin = -1;
 };

@@ -450,6 +450,7 @@ std::vector<SpriteArt> DrawAll() {
                 GUARD_DARK);
         }));
     }
+    DrawShopArt(all);
     return all;
 }
 

@@ -14,6 +14,8 @@ struct SpriteArt {
 };
 
 std::vector<SpriteArt> DrawAll();
+// The shop's portraits, panels and skin names (ShopArt.cpp), added by DrawAll.
+void DrawShopArt(std::vector<SpriteArt>& all);
 
 // The text sprite sheet, in index order: <sprite=N> shows TEXT_SPRITES[N] (2 is the coin).
 inline const std::vector<std::string> TEXT_SPRITES = {"key", "star", "coin", "check", "lock", "gear", "cart"};

@@ -9,6 +9,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/EnemyMovement.h"
 #include "game/gameplay/EscapeButton.h"
@@ -120,6 +122,32 @@ TEST_F(PiecesTest, AFanBlowsACrateAlongItsHeading) {
     Vec3 p = crate->transform().position();
     EXPECT_GT(p.x, 2.8f);
     EXPECT_NEAR(p.z, 0, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PiecesTest, ARoofFadesWhileThePlayerIsUnderItAndComesBack) {
+    GameObject* roof = Place("Prefabs/Pieces/Roof", {0, 0, 0});
+    roof->transform().SetLocalScale({3, 1, 3});
+    GameObject* player = Place("Prefabs/Pieces/Player", {0, 0, -4});
+    ASSERT_TRUE(roof && player);
+    auto* slab = roof->transform().Find("Slab")->gameObject().GetComponent<MeshRenderer>();
+    auto shown = [&] { return slab->sharedMaterial(); };
+    RunFor(0.2);
+    Material* base = shown();
+    ASSERT_NE(base, nullptr);
+    EXPECT_FALSE(slab->drawnMaterial(0)->IsTransparent());
+
+    player->transform().SetPosition({0, 0, 0});
+    RunFor(0.5);
+    EXPECT_NE(shown(), base);
+    EXPECT_TRUE(slab->drawnMaterial(0)->IsTransparent()) << "the player can see themselves under it";
+
+    player->transform().SetPosition({0, 0, -4});
+    RunFor(0.5);
+    EXPECT_EQ(shown(), base);
 }
 
 }  // namespace

@@ -23,10 +23,18 @@ void StartPlayTransition() {
 
 void UIResult::OnEnable() {
     if (SkinPreview* preview = Preview()) preview->Show();
+    GameManager* gm = GameManager::Instance();
+    engine::Transform* player = gm ? gm->Player() : nullptr;
+    if (player && player->gameObject().activeSelf()) {
+        hiddenPlayer = &player->gameObject();
+        hiddenPlayer->SetActive(false);
+    }
 }
 
 void UIResult::OnDisable() {
     if (SkinPreview* preview = Preview()) preview->Hide();
+    if (engine::GameObject* player = hiddenPlayer.get()) player->SetActive(true);
+    hiddenPlayer.reset();
 }
 
 void UIResult::LateUpdate() {

@@ -10,7 +10,9 @@
 // sixth, truncated); the last one saves the exact total, so the balance ends at
 // the old balance plus the whole reward. The balance text shows each step.
 //
-// While the screen is shown, its skin preview stands in `previewSpot`.
+// While the screen is shown, its skin preview stands in `previewSpot`, and the
+// stage's own player character is hidden: the preview is the player stepping
+// into the spotlight (the stage is reloaded behind the transition anyway).
 #include <functional>
 #include <vector>
 
@@ -70,8 +72,9 @@ protected:
     // The preview this screen shows (the screen manager's win or lose preview).
     virtual SkinPreview* Preview() const = 0;
 
-    int temp = 0;           // credited by each coin but the last
-    int tempTotalCoin = 0;  // the balance the flight ends at
+    engine::Ref<engine::GameObject> hiddenPlayer;  // the stage's player, while the screen is shown
+    int temp = 0;                                  // credited by each coin but the last
+    int tempTotalCoin = 0;                         // the balance the flight ends at
 };
 
 // The two level transitions the result screens end with.

@@ -11,9 +11,9 @@
 #include "engine/time/Engine.h"
 #include "game/flow/GameManager.h"
 #include "game/gameplay/CameraMovement.h"
-#include "game/gameplay/PiecesFixture.h"
 #include "game/gameplay/InvisibleRoof.h"
 #include "game/gameplay/IslandRotation.h"
+#include "game/gameplay/PiecesFixture.h"
 #include "game/gameplay/SnowWeather.h"
 #include "game/gameplay/WallColorChange.h"
 

@@ -91,10 +91,10 @@ GameObject* Instantiate(const ObjectTemplate& t, Transform* parent) {
         tr.SetLocalScale(n.scale);
         if (!n.active) go->SetActive(false);
         go->traced = n.traced;
-        for (const auto& spec : n.components) {
-            Component* c = spec.type->add(*go);
-            if (!spec.enabled) c->SetEnabled(false);
-            for (const auto& f : spec.fields) {
+        for (const auto& comp : n.components) {
+            Component* c = comp.type->add(*go);
+            if (!comp.enabled) c->SetEnabled(false);
+            for (const auto& f : comp.fields) {
                 ctx.base = made[static_cast<size_t>(f.base)];
                 ctx.where = &f.where;
                 if (!f.field->set(c, f.value, ctx) && ctx.fault.empty()) ctx.Fail("bad value");

@@ -339,27 +339,27 @@ bool TemplateCompiler::CompileComponent(const json& j, const std::string& ptr, i
     if (!type)
         return Fail(j.is_object() ? Child(ptr, "type") : ptr, "unknown component type \"" + typeName + "\"");
 
-    ObjectTemplate::ComponentSpec spec;
-    spec.type = type;
+    ObjectTemplate::ComponentSpec comp;
+    comp.type = type;
     if (j.is_object()) {
         for (const auto& [key, value] : j.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
                 if (!value.is_boolean()) return Fail(Child(ptr, key), "expected true or false");
-                spec.enabled = value.get<bool>();
+                comp.enabled = value.get<bool>();
                 continue;
             }
-            if (!ReadField(*type, key, value, Child(ptr, key), spec)) return false;
+            if (!ReadField(*type, key, value, Child(ptr, key), comp)) return false;
         }
     }
-    out_->nodes_[static_cast<size_t>(idx)].components.push_back(std::move(spec));
+    out_->nodes_[static_cast<size_t>(idx)].components.push_back(std::move(comp));
     return true;
 }
 
-// Checks one field value and puts it into `spec`, in registration order, replacing
+// Checks one field value and puts it into `comp`, in registration order, replacing
 // an earlier value of the same field (each field is read once per copy).
 bool TemplateCompiler::ReadField(const ComponentType& type, const std::string& fieldName, const json& v,
-                                 const std::string& ptr, ObjectTemplate::ComponentSpec& spec) {
+                                 const std::string& ptr, ObjectTemplate::ComponentSpec& comp) {
     const FieldInfo* field = type.FindField(fieldName);
     if (!field) return Fail(ptr, "unknown field \"" + fieldName + "\" of " + type.name);
     CheckContext cc;
@@ -372,7 +372,7 @@ bool TemplateCompiler::ReadField(const ComponentType& type, const std::string& f
     fv.base = 0;  // paths written in this file start at its top object
     fv.where = Where(ptr);
     fv.paths = std::move(cc.paths);
-    auto& fields = spec.fields;
+    auto& fields = comp.fields;
     auto at = std::lower_bound(fields.begin(), fields.end(), fv.fieldIndex,
                                [](const ObjectTemplate::FieldValue& a, int i) { return a.fieldIndex < i; });
     if (at != fields.end() && at->fieldIndex == fv.fieldIndex)
@@ -398,8 +398,8 @@ bool TemplateCompiler::ApplySet(const std::string& key, const json& v, const std
     }
     std::string typeName = target.substr(0, dot);
     std::string fieldName = target.substr(dot + 1);
-    for (auto& spec : out_->nodes_[static_cast<size_t>(node)].components)
-        if (spec.type->name == typeName) return ReadField(*spec.type, fieldName, v, ptr, spec);
+    for (auto& comp : out_->nodes_[static_cast<size_t>(node)].components)
+        if (comp.type->name == typeName) return ReadField(*comp.type, fieldName, v, ptr, comp);
     return Fail(
         ptr, "no component " + typeName + " on " + (path.empty() ? "the placed object" : "\"" + path + "\""));
 }

@@ -43,7 +43,7 @@ private:
     bool SetProperty(int node, const std::string& key, const json& v, const std::string& ptr);
     bool CompileComponent(const json& j, const std::string& ptr, int node);
     bool ReadField(const ComponentType& type, const std::string& fieldName, const json& v,
-                   const std::string& ptr, ObjectTemplate::ComponentSpec& spec);
+                   const std::string& ptr, ObjectTemplate::ComponentSpec& comp);
     bool ApplySet(const std::string& key, const json& v, const std::string& ptr, int placed);
     int FindNode(int from, std::string_view path) const;
     bool CheckReferences();

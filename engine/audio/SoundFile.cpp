@@ -70,13 +70,13 @@ bool OpenOgg(OggFile& f, SDL_RWops* rw, const std::filesystem::path& file) {
 
 // WAV through SDL's reader (PCM, float and ADPCM), converted to 32-bit float.
 std::optional<PcmBuffer> ReadWav(SDL_RWops* rw, const std::filesystem::path& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavSpec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return Warn(file, SDL_GetError()), std::nullopt;
+    if (!SDL_LoadWAV_RW(rw, 1, &wavSpec, &buf, &len)) return Warn(file, SDL_GetError()), std::nullopt;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, static_cast<int>(spec.freq), AUDIO_F32SYS,
-                          spec.channels, static_cast<int>(spec.freq)) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavSpec.format, wavSpec.channels, static_cast<int>(wavSpec.freq),
+                          AUDIO_F32SYS, wavSpec.channels, static_cast<int>(wavSpec.freq)) < 0) {
         SDL_FreeWAV(buf);
         return Warn(file, SDL_GetError()), std::nullopt;
     }
@@ -87,8 +87,8 @@ std::optional<PcmBuffer> ReadWav(SDL_RWops* rw, const std::filesystem::path& fil
     cvt.len = static_cast<int>(len);
     if (SDL_ConvertAudio(&cvt) != 0) return Warn(file, SDL_GetError()), std::nullopt;
     PcmBuffer pcm;
-    pcm.sampleRate = spec.freq;
-    pcm.channels = spec.channels;
+    pcm.sampleRate = wavSpec.freq;
+    pcm.channels = wavSpec.channels;
     pcm.samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(float));
     std::memcpy(pcm.samples.data(), work.data(), pcm.samples.size() * sizeof(float));
     return pcm;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Collider::Spec BoxCollider::ShapeSpec() const {
+Collider::ShapeDesc BoxCollider::ShapeSpec() const {
     return {static_cast<uint8_t>(shapes::Kind::BOX), size};
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 class BoxCollider : public Collider {
 public:
     Vec3 size{1, 1, 1};
-    Spec ShapeSpec() const override;
+    ShapeDesc ShapeSpec() const override;
 };
 
 }  // namespace engine

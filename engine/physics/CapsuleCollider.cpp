@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Collider::Spec CapsuleCollider::ShapeSpec() const {
+Collider::ShapeDesc CapsuleCollider::ShapeSpec() const {
     return {static_cast<uint8_t>(shapes::Kind::CAPSULE), Vec3(radius, height, 0)};
 }
 

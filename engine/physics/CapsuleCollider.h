@@ -10,7 +10,7 @@ class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 2.f;
-    Spec ShapeSpec() const override;
+    ShapeDesc ShapeSpec() const override;
 };
 
 }  // namespace engine

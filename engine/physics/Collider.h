@@ -35,12 +35,12 @@ public:
     void OnDisable() override;
 
     // What the shape is, as the world needs it: kind and unscaled dimensions.
-    struct Spec {
+    struct ShapeDesc {
         uint8_t kind = 0;  // shapes::Kind
         Vec3 dims{0};      // box: size; sphere: (radius, 0, 0); capsule: (radius, height, 0)
-        bool operator==(const Spec&) const = default;
+        bool operator==(const ShapeDesc&) const = default;
     };
-    virtual Spec ShapeSpec() const = 0;
+    virtual ShapeDesc ShapeSpec() const = 0;
 
 protected:
     Collider() = default;

@@ -51,13 +51,13 @@ struct ColliderRec {
     bool trigger = false;  // as applied
     bool warned = false;
     // Fields as last read, to notice changes; `applied*` are the last good ones.
-    Collider::Spec seenSpec;
+    Collider::ShapeDesc seenSpec;
     Vec3 seenCenter{0};
     bool seenTrigger = false;
     float seenFriction = 0;
     Vec3 seenScale{1};
     uint64_t seenVersion = 0;
-    Collider::Spec appliedSpec;
+    Collider::ShapeDesc appliedSpec;
     Vec3 appliedCenter{0};  // scaled, in the object's frame
     Vec3 appliedScale{1};
     float friction = 0.6f;

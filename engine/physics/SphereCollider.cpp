@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Collider::Spec SphereCollider::ShapeSpec() const {
+Collider::ShapeDesc SphereCollider::ShapeSpec() const {
     return {static_cast<uint8_t>(shapes::Kind::SPHERE), Vec3(radius, 0, 0)};
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
-    Spec ShapeSpec() const override;
+    ShapeDesc ShapeSpec() const override;
 };
 
 }  // namespace engine

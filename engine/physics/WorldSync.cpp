@@ -51,11 +51,11 @@ void PhysicsWorldImpl::RefreshCollider(int slot) {
     uint64_t v = t.version();
     bool moved = v != r.seenVersion;
     Vec3 scale = moved ? t.lossyScale() : r.seenScale;
-    Collider::Spec spec = c->ShapeSpec();
+    Collider::ShapeDesc shape = c->ShapeSpec();
     r.seenVersion = v;
-    if (!(spec == r.seenSpec) || c->center != r.seenCenter || c->isTrigger != r.seenTrigger ||
+    if (!(shape == r.seenSpec) || c->center != r.seenCenter || c->isTrigger != r.seenTrigger ||
         c->friction != r.seenFriction || scale != r.seenScale) {
-        r.seenSpec = spec;
+        r.seenSpec = shape;
         r.seenCenter = c->center;
         r.seenTrigger = c->isTrigger;
         r.seenFriction = c->friction;

@@ -78,7 +78,7 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
         s.replace(p, from.size(), to);
 }
 
-bool ReadSpec(const fs::path& script, const fs::path& fixtures, TestSpec& spec, std::string& error) {
+bool ReadSpec(const fs::path& script, const fs::path& fixtures, TestSpec& plan, std::string& error) {
     std::ifstream in(script);
     if (!in) {
         error = "cannot read " + script.string();
@@ -91,7 +91,7 @@ bool ReadSpec(const fs::path& script, const fs::path& fixtures, TestSpec& spec, 
     while (std::getline(in, line)) {
         ++number;
         lines.push_back(line);
-        phaseOf.push_back(spec.phases.size() - 1);
+        phaseOf.push_back(plan.phases.size() - 1);
         std::string t = Trim(line);
         if (!t.starts_with("#")) continue;
         t = Trim(t.substr(1));
@@ -112,37 +112,37 @@ bool ReadSpec(const fs::path& script, const fs::path& fixtures, TestSpec& spec, 
             return true;
         };
         if (directive("expect-none:", value)) {
-            if (!pattern(spec.phases.back().expectNone)) return false;
+            if (!pattern(plan.phases.back().expectNone)) return false;
         } else if (directive("expect:", value)) {
-            if (!pattern(spec.phases.back().expect)) return false;
-            spec.phases.back().gaps.emplace_back();
+            if (!pattern(plan.phases.back().expect)) return false;
+            plan.phases.back().gaps.emplace_back();
         } else if (directive("then-none:", value)) {
-            if (!pattern(spec.phases.back().gaps.back())) return false;
+            if (!pattern(plan.phases.back().gaps.back())) return false;
         } else if (directive("args:", value)) {
             ReplaceAll(value, "@FIXTURES@", fixtures.string());
             std::istringstream words(value);
-            for (std::string w; words >> w;) spec.args.push_back(w);
+            for (std::string w; words >> w;) plan.args.push_back(w);
         } else if (directive("exit:", value)) {
-            spec.exitCode = std::atoi(value.c_str());
+            plan.exitCode = std::atoi(value.c_str());
         } else if (directive("stderr:", value)) {
-            spec.stderrParts.push_back(value);
+            plan.stderrParts.push_back(value);
         } else if (directive("file:", value)) {
-            spec.files.push_back(value);
+            plan.files.push_back(value);
         } else if (t == "deterministic") {
-            spec.deterministic = true;
+            plan.deterministic = true;
         } else if (t == "restart") {
-            spec.phases.emplace_back();
+            plan.phases.emplace_back();
         }
     }
-    for (size_t p = 0; p < spec.phases.size(); ++p) {
-        std::string& text = spec.phases[p].script;
+    for (size_t p = 0; p < plan.phases.size(); ++p) {
+        std::string& text = plan.phases[p].script;
         for (size_t i = 0; i < lines.size(); ++i) {
             bool comment = Trim(lines[i]).starts_with("#");
             text += phaseOf[i] == p || comment ? lines[i] : std::string();
             text += '\n';
         }
     }
-    if (spec.deterministic && spec.phases.size() > 1) {
+    if (plan.deterministic && plan.phases.size() > 1) {
         error = script.string() + ": a script with # restart cannot also be # deterministic";
         return false;
     }
@@ -182,7 +182,7 @@ std::string ReadAll(const fs::path& file) {
 }
 
 // Checks the trace against the expectations; prints every fault.
-bool CheckTrace(const fs::path& trace, const Phase& spec, const std::string& scriptName) {
+bool CheckTrace(const fs::path& trace, const Phase& plan, const std::string& scriptName) {
     std::ifstream in(trace);
     std::vector<ordered_json> events;
     std::string line;
@@ -201,11 +201,11 @@ bool CheckTrace(const fs::path& trace, const Phase& spec, const std::string& scr
     size_t next = 0;
     long lastFrame = -1;
     for (const auto& e : events) {
-        if (next < spec.expect.size() && engine::JsonContains(e, spec.expect[next].pattern)) {
+        if (next < plan.expect.size() && engine::JsonContains(e, plan.expect[next].pattern)) {
             lastFrame = e.value("frame", -1L);
             ++next;
         } else {
-            for (const auto& none : spec.gaps[next]) {
+            for (const auto& none : plan.gaps[next]) {
                 if (engine::JsonContains(e, none.pattern)) {
                     std::fprintf(stderr, "%s:%d: came where it must not: %s\n  event: %s\n",
                                  scriptName.c_str(), none.line, none.text.c_str(), e.dump().c_str());
@@ -213,7 +213,7 @@ bool CheckTrace(const fs::path& trace, const Phase& spec, const std::string& scr
                 }
             }
         }
-        for (const auto& none : spec.expectNone) {
+        for (const auto& none : plan.expectNone) {
             if (engine::JsonContains(e, none.pattern)) {
                 std::fprintf(stderr, "%s:%d: came, but must not: %s\n  event: %s\n", scriptName.c_str(),
                              none.line, none.text.c_str(), e.dump().c_str());
@@ -221,8 +221,8 @@ bool CheckTrace(const fs::path& trace, const Phase& spec, const std::string& scr
             }
         }
     }
-    if (next < spec.expect.size()) {
-        const auto& miss = spec.expect[next];
+    if (next < plan.expect.size()) {
+        const auto& miss = plan.expect[next];
         std::fprintf(stderr, "%s:%d: never came%s: %s\n", scriptName.c_str(), miss.line,
                      next > 0 ? (" after frame " + std::to_string(lastFrame)).c_str() : "",
                      miss.text.c_str());
@@ -252,9 +252,9 @@ int main(int argc, char** argv) {
     game = fs::absolute(game);
     script = fs::absolute(script);
     if (!fixtures.empty()) fixtures = fs::absolute(fixtures);
-    TestSpec spec;
+    TestSpec plan;
     std::string error;
-    if (!ReadSpec(script, fixtures, spec, error)) {
+    if (!ReadSpec(script, fixtures, plan, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -269,15 +269,15 @@ int main(int argc, char** argv) {
         std::vector<std::string> cmd = {
             game.string(), "--headless",       "--data-dir", (folder / "data").string(),
             "--script",    runScript.string(), "--trace",    runTrace.string()};
-        cmd.insert(cmd.end(), spec.args.begin(), spec.args.end());
+        cmd.insert(cmd.end(), plan.args.begin(), plan.args.end());
         return cmd;
     };
 
     bool ok = true;
     std::string err;
-    const bool single = spec.phases.size() == 1;
-    for (size_t p = 0; p < spec.phases.size(); ++p) {
-        const Phase& phase = spec.phases[p];
+    const bool single = plan.phases.size() == 1;
+    for (size_t p = 0; p < plan.phases.size(); ++p) {
+        const Phase& phase = plan.phases[p];
         // A single run reads the script itself; restarted ones read their share of it.
         fs::path runScript = script, runTrace = trace;
         std::string label = script.filename().string();
@@ -290,20 +290,20 @@ int main(int argc, char** argv) {
         int code = Spawn(command(work, runScript, runTrace), work, errors);
         std::string runErr = ReadAll(errors);
         err += runErr;
-        if (code != spec.exitCode) {
-            std::fprintf(stderr, "%s: the game exited with %d, not %d\n", label.c_str(), code, spec.exitCode);
+        if (code != plan.exitCode) {
+            std::fprintf(stderr, "%s: the game exited with %d, not %d\n", label.c_str(), code, plan.exitCode);
             ok = false;
         }
         if (!phase.expect.empty() || !phase.expectNone.empty() || fs::exists(runTrace))
             ok = CheckTrace(runTrace, phase, label) && ok;
     }
-    for (const auto& part : spec.stderrParts) {
+    for (const auto& part : plan.stderrParts) {
         if (err.find(part) == std::string::npos) {
             std::fprintf(stderr, "stderr lacks: %s\n", part.c_str());
             ok = false;
         }
     }
-    for (const auto& name : spec.files) {
+    for (const auto& name : plan.files) {
         std::string bytes = ReadAll(work / name);
         bool png = name.ends_with(".png");
         if (bytes.empty() || (png && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)) {
@@ -311,7 +311,7 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
-    if (spec.deterministic) {
+    if (plan.deterministic) {
         fs::path again = work / "again";
         fs::create_directory(again);
         Spawn(command(again, script, again / "trace.jsonl"), again, again / "stderr.txt");

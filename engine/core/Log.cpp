@@ -17,6 +17,7 @@ std::vector<SinkEntry>& Sinks() {
 }
 int nextSinkId = 1;
 bool stderrEnabled = true;
+thread_local std::vector<LogCapture::Line>* held = nullptr;
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -32,6 +33,10 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    if (held) {
+        held->push_back({level, std::string(text)});
+        return;
+    }
     if (stderrEnabled) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     }
@@ -72,6 +77,18 @@ LogCapture::LogCapture() {
 LogCapture::~LogCapture() {
     Log::RemoveSink(sink_);
     Log::SetStderrEnabled(stderrWas_);
+}
+
+LogHold::LogHold() : previous_(held) {
+    held = &lines_;
+}
+
+LogHold::~LogHold() {
+    held = previous_;
+}
+
+void LogHold::Replay(const std::vector<LogCapture::Line>& lines) {
+    for (const auto& line : lines) Log::Write(line.level, line.text);
 }
 
 int LogCapture::Count(LogLevel level) const {

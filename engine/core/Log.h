@@ -1,6 +1,7 @@
 #pragma once
 // Engine log: three levels and pluggable sinks. Every sink sees every line; the
-// default sink writes to stderr. Main thread only.
+// default sink writes to stderr. Main thread only; a helper thread holds its
+// lines with LogHold and the main thread passes them on.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,24 @@ private:
     std::vector<Line> lines_;
     int sink_ = -1;
     bool stderrWas_ = true;
+};
+
+// While alive, the lines the calling thread writes are kept here instead of
+// reaching the sinks; the main thread passes them on with Replay once the
+// helper thread that held them is done.
+class LogHold {
+public:
+    LogHold();
+    ~LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
+
+    std::vector<LogCapture::Line> Take() { return std::move(lines_); }
+    static void Replay(const std::vector<LogCapture::Line>& lines);
+
+private:
+    std::vector<LogCapture::Line> lines_;
+    std::vector<LogCapture::Line>* previous_ = nullptr;
 };
 
 }  // namespace engine

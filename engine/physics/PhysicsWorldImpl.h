@@ -152,7 +152,15 @@ struct PhysicsWorldImpl {
     // Queries (WorldQueries.cpp) live on PhysicsWorld.
 
     PhysicsWorld* owner = nullptr;
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contact manifolds and algorithms (about
+    // 4 MB); a stage has a few dozen at once, and past the pool Bullet allocates.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btOverlapFilterCallback> filter;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/Window.h"
 #include "engine/time/Engine.h"
@@ -12,7 +13,12 @@ bool MainLoop::Frame() {
     SdlEvents::Pump();
     if (engine_.quitRequested()) return false;
     engine_.Tick(pacer_.Measure());
-    if (window_) window_->Present();
+    if (window_) {
+        window_->Present();
+        // Start-up measurements look for this line.
+        if (!presented_) Log::Info("first frame on screen");
+        presented_ = true;
+    }
     int hz = 60;
     if (window_) {
         SDL_DisplayMode mode;

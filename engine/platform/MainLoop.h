@@ -23,6 +23,7 @@ private:
     Engine& engine_;
     Window* window_;
     FramePacer pacer_;
+    bool presented_ = false;
 };
 
 }  // namespace engine

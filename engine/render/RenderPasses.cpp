@@ -55,23 +55,34 @@ void Renderer::Impl::BuildBatches() {
 }
 
 void Renderer::Impl::SetFrameUniforms() {
-    for (gl::ProgramKind k : {gl::ProgramKind::MESH, gl::ProgramKind::MESH_TEXTURED}) {
-        gl::Program& mesh = program(k);
-        if (!mesh.id()) continue;
-        gl.UseProgram(mesh.id());
-        glUniformMatrix4fv(mesh.u().viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
-        glUniform3fv(mesh.u().lightDir, 1, &light.direction.x);
-        glUniform3fv(mesh.u().lightColor, 1, &light.color.x);
-        glUniform3fv(mesh.u().ambient, 1, &light.ambient.x);
-    }
-    for (gl::ProgramKind k : {gl::ProgramKind::PARTICLE, gl::ProgramKind::PARTICLE_TEXTURED}) {
-        gl::Program& particle = program(k);
-        if (!particle.id()) continue;
-        gl.UseProgram(particle.id());
-        glUniformMatrix4fv(particle.u().viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
-        glUniform2f(particle.u().clip, view.nearPlane, view.farPlane);
-        glUniform2f(particle.u().targetSize, static_cast<float>(view.width), static_cast<float>(view.height));
-        glUniform1f(particle.u().softness, 0.f);
+    frameUniformsSet = true;
+    for (gl::ProgramKind k : {gl::ProgramKind::MESH, gl::ProgramKind::MESH_TEXTURED,
+                              gl::ProgramKind::PARTICLE, gl::ProgramKind::PARTICLE_TEXTURED})
+        if (built[static_cast<size_t>(k)]) SetFrameUniforms(k);
+}
+
+void Renderer::Impl::SetFrameUniforms(gl::ProgramKind k) {
+    gl::Program& p = programs[static_cast<size_t>(k)];
+    if (!p.id()) return;
+    switch (k) {
+        case gl::ProgramKind::MESH:
+        case gl::ProgramKind::MESH_TEXTURED:
+            gl.UseProgram(p.id());
+            glUniformMatrix4fv(p.u().viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+            glUniform3fv(p.u().lightDir, 1, &light.direction.x);
+            glUniform3fv(p.u().lightColor, 1, &light.color.x);
+            glUniform3fv(p.u().ambient, 1, &light.ambient.x);
+            return;
+        case gl::ProgramKind::PARTICLE:
+        case gl::ProgramKind::PARTICLE_TEXTURED:
+            gl.UseProgram(p.id());
+            glUniformMatrix4fv(p.u().viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+            glUniform2f(p.u().clip, view.nearPlane, view.farPlane);
+            glUniform2f(p.u().targetSize, static_cast<float>(view.width), static_cast<float>(view.height));
+            glUniform1f(p.u().softness, 0.f);
+            return;
+        default:
+            return;
     }
 }
 

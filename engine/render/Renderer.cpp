@@ -53,8 +53,7 @@ Renderer::~Renderer() {
 bool Renderer::Init() {
     if (ready_) return true;
     if (!gl::ContextCurrent()) return false;
-    for (int k = 0; k < static_cast<int>(gl::ProgramKind::COUNT); ++k)
-        impl_->programs[k].Build(static_cast<gl::ProgramKind>(k));
+    impl_->ForgetPrograms();  // each is built when first drawn with
     impl_->res.Create();
     impl_->overlay.Create();
     impl_->gl.Invalidate();
@@ -66,7 +65,7 @@ bool Renderer::Init() {
 void Renderer::OnContextLost() {
     if (!ready_) return;
     gpu::BumpGeneration();  // also done on CONTEXT_LOST; bumping twice is harmless
-    for (auto& p : impl_->programs) p.Forget();
+    impl_->ForgetPrograms();
     impl_->res.Forget();
     impl_->sceneTarget.Forget();
     impl_->depthCopy.Forget();
@@ -137,6 +136,7 @@ void Renderer::Render() {
     d.particleVerts.clear();
     d.gatherOrder = 0;
     d.depthTextureReady = false;
+    d.frameUniformsSet = false;
     Material* sky = cam && cam->clearFlags == CameraClearFlags::SKYBOX ? RenderSettings::skybox() : nullptr;
     if (sky && sky->shader != MaterialShader::SKY) sky = nullptr;
     if (cam) {

@@ -109,7 +109,24 @@ struct Renderer::Impl {
     bool drewFrame = false;
     std::filesystem::path pendingScreenshot;
 
-    gl::Program& program(gl::ProgramKind k) { return programs[static_cast<size_t>(k)]; }
+    // Built on first use: a frame compiles only what it draws with (the first
+    // frame, the loading screen, needs few), and a program built after this
+    // frame's uniforms went out gets them at once.
+    bool built[static_cast<size_t>(gl::ProgramKind::COUNT)] = {};
+    bool frameUniformsSet = false;
+    gl::Program& program(gl::ProgramKind k) {
+        auto i = static_cast<size_t>(k);
+        if (!built[i]) {
+            built[i] = true;
+            programs[i].Build(k);
+            if (frameUniformsSet) SetFrameUniforms(k);
+        }
+        return programs[i];
+    }
+    void ForgetPrograms() {
+        for (auto& p : programs) p.Forget();
+        for (bool& b : built) b = false;
+    }
 
     // RenderGather.cpp
     void SetupView(const Camera& cam, int w, int h);
@@ -128,6 +145,7 @@ struct Renderer::Impl {
     void DrawTransparent(RenderStats& stats);
     void DrawSky(const Material& sky, RenderStats& stats);
     void SetFrameUniforms();
+    void SetFrameUniforms(gl::ProgramKind k);
 };
 
 }  // namespace engine

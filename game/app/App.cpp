@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/GlDriverWarmUp.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/SdlSession.h"
 #include "engine/platform/TraceRecorder.h"
@@ -154,8 +156,29 @@ int RunApp(const CommandLine& o, const char* argv0) {
         }
     }
 
+    // A visible window: the GL driver loads and the saved game opens (a first run
+    // creates it on disk, with a synced write) while the window opens, so none of
+    // them holds up the first frame alone.
+    std::optional<engine::GlDriverWarmUp> driverWarmUp;
+    std::future<std::pair<std::unique_ptr<engine::Prefs>, std::vector<engine::LogCapture::Line>>>
+        storeOpening;
+    if (!plan.headless) {
+        driverWarmUp.emplace();
+        storeOpening = std::async(std::launch::async, [&o, &plan] {
+            engine::LogHold hold;
+            std::unique_ptr<engine::Prefs> opened = OpenStore(o, plan);
+            return std::pair{std::move(opened), hold.Take()};
+        });
+    }
     engine::AssetStore::SetRoot(o.assetsDir.empty() ? engine::AssetStore::DefaultRoot(argv0) : o.assetsDir);
-    engine::PrefsScope store(OpenStore(o, plan));
+    std::optional<engine::PrefsScope> store;
+    auto installStore = [&] {
+        if (!storeOpening.valid()) return;
+        auto [opened, lines] = storeOpening.get();
+        engine::LogHold::Replay(lines);
+        store.emplace(std::move(opened));
+    };
+    if (plan.headless) store.emplace(OpenStore(o, plan));
     uint64_t seed = SeedFor(o, plan.headless);
     engine::Random::Seed(seed);
 
@@ -172,8 +195,13 @@ int RunApp(const CommandLine& o, const char* argv0) {
             config.height = o.height;
         }
         window = engine::Window::Open(config);
-        if (!window) return EXIT_NO_WINDOW;  // the window said why, and how to run headless
+        if (driverWarmUp) driverWarmUp->Finish();
+        if (!window) {
+            installStore();         // its lines are part of the run's story
+            return EXIT_NO_WINDOW;  // the window said why, and how to run headless
+        }
     }
+    installStore();
 
     engine::Engine engine;
     engine.headless = plan.headless;
@@ -228,7 +256,11 @@ int RunApp(const CommandLine& o, const char* argv0) {
             });
         } else {
             engine::MainLoop loop(engine, window.get());
-            code = RunFrames(r, quitBy, [&] { return loop.Frame(); });
+            code = RunFrames(r, quitBy, [&] {
+                bool goOn = loop.Frame();
+                services.OpenDevices();  // after the first frame; then nothing
+                return goOn;
+            });
         }
         engine::WindowEvents::Unsubscribe(closeListener);
         session.Close();

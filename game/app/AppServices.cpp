@@ -41,8 +41,7 @@ AppServices::AppServices(engine::Engine& engine, bool headless, engine::Window* 
         engine::Audio::Install(std::make_unique<engine::RecordingAudioBackend>());
         engine::Haptics::Install(std::make_unique<engine::RecordingHaptics>());
     } else {
-        engine::Audio::Install(engine::Audio::OpenDevice());
-        engine::Haptics::Install(engine::Haptics::OpenDevice());
+        devicesPending_ = true;
     }
     windowListener_ = engine::WindowEvents::Subscribe([](const engine::WindowEvent& e) {
         switch (e.type) {
@@ -64,6 +63,13 @@ AppServices::AppServices(engine::Engine& engine, bool headless, engine::Window* 
                 break;
         }
     });
+}
+
+void AppServices::OpenDevices() {
+    if (!devicesPending_) return;
+    devicesPending_ = false;
+    engine::Audio::Install(engine::Audio::OpenDevice());
+    engine::Haptics::Install(engine::Haptics::OpenDevice());
 }
 
 AppServices::~AppServices() {

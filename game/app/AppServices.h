@@ -18,6 +18,14 @@ public:
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
 
+    // The window build's sound device and vibrator, opened once the first frame
+    // is on screen: opening a device can take a tenth of a second (longer where
+    // the first driver tried has no device), which the loading screen need not
+    // wait for. Until then the game is silent; clips loaded meanwhile are readied
+    // when first played. Does nothing headless or when already open.
+    void OpenDevices();
+
 private:
     int windowListener_ = 0;
+    bool devicesPending_ = false;
 };

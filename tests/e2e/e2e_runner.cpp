@@ -235,6 +235,9 @@ bool CheckTrace(const fs::path& trace, const Phase& plan, const std::string& scr
 
 int main(int argc, char** argv) {
     fs::path game, script, fixtures;
+    // --mode window: the window build in real time (under a display such as Xvfb);
+    // its traces follow the clock, so a second run is not compared.
+    bool window = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--game")
@@ -243,9 +246,12 @@ int main(int argc, char** argv) {
             script = argv[i + 1];
         else if (a == "--fixtures")
             fixtures = argv[i + 1];
+        else if (a == "--mode")
+            window = std::string(argv[i + 1]) == "window";
     }
     if (game.empty() || script.empty()) {
-        std::fprintf(stderr, "usage: tiptoe_e2e --game TIPTOE --script FILE [--fixtures DIR]\n");
+        std::fprintf(stderr,
+                     "usage: tiptoe_e2e --game TIPTOE --script FILE [--fixtures DIR] [--mode window]\n");
         return 2;
     }
     // The game runs in a folder of its own: every path given here must hold from there.
@@ -266,9 +272,10 @@ int main(int argc, char** argv) {
     fs::path work = tmpl;
     fs::path trace = work / "trace.jsonl", errors = work / "stderr.txt";
     auto command = [&](const fs::path& folder, const fs::path& runScript, const fs::path& runTrace) {
-        std::vector<std::string> cmd = {
-            game.string(), "--headless",       "--data-dir", (folder / "data").string(),
-            "--script",    runScript.string(), "--trace",    runTrace.string()};
+        std::vector<std::string> cmd = {game.string(),    "--data-dir",       (folder / "data").string(),
+                                        "--script",       runScript.string(), "--trace",
+                                        runTrace.string()};
+        if (!window) cmd.insert(cmd.begin() + 1, "--headless");
         cmd.insert(cmd.end(), plan.args.begin(), plan.args.end());
         return cmd;
     };
@@ -311,7 +318,7 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
-    if (plan.deterministic) {
+    if (plan.deterministic && !window) {
         fs::path again = work / "again";
         fs::create_directory(again);
         Spawn(command(again, script, again / "trace.jsonl"), again, again / "stderr.txt");

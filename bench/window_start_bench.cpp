@@ -1,0 +1,154 @@
+// The window build's start: from launching the game to its first frame on
+// screen (the loading screen), and its resident size once the menu is up.
+// Needs a display (DISPLAY, e.g. under Xvfb); without one it reports an error.
+//   xvfb-run -s "-screen 0 1280x1024x24" build/cmake-bench/window_start_bench
+// Each launch uses a fresh data folder, as a first-time player's does.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path GameExecutable() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tiptoe";
+}
+
+struct Launch {
+    pid_t pid = -1;
+    int out = -1;  // the game's stderr
+    fs::path data, trace;
+    Clock::time_point started;
+};
+
+// With a trace the game's log goes there instead of stderr.
+Launch Start(int run, bool traced) {
+    Launch l;
+    fs::path base =
+        fs::temp_directory_path() / ("tiptoe-start-" + std::to_string(getpid()) + "-" + std::to_string(run));
+    fs::remove_all(base);
+    fs::create_directories(base);
+    l.data = base / "data";
+    l.trace = base / "trace.jsonl";
+    int fds[2];
+    if (pipe(fds) != 0) return l;
+    std::string exe = GameExecutable().string(), data = l.data.string(), trace = l.trace.string();
+    l.started = Clock::now();
+    l.pid = fork();
+    if (l.pid == 0) {
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[0]);
+        if (traced)
+            execl(exe.c_str(), exe.c_str(), "--data-dir", data.c_str(), "--trace", trace.c_str(), nullptr);
+        else
+            execl(exe.c_str(), exe.c_str(), "--data-dir", data.c_str(), nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    l.out = fds[0];
+    return l;
+}
+
+// Reads the game's stderr until `text` shows; false after `seconds`.
+bool WaitForLine(Launch& l, const std::string& text, double seconds) {
+    std::string seen;
+    auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
+        pollfd p{l.out, POLLIN, 0};
+        if (poll(&p, 1, 10) <= 0) continue;
+        char buf[4096];
+        ssize_t n = read(l.out, buf, sizeof buf);
+        if (n <= 0) return false;
+        seen.append(buf, static_cast<size_t>(n));
+        if (seen.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool WaitForTrace(const Launch& l, const std::string& text, double seconds) {
+    auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
+        std::ifstream in(l.trace);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (all.find(text) != std::string::npos) return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+long ResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+void Stop(Launch& l) {
+    if (l.pid > 0) {
+        kill(l.pid, SIGKILL);
+        waitpid(l.pid, nullptr, 0);
+    }
+    if (l.out >= 0) close(l.out);
+    fs::remove_all(l.data.parent_path());
+}
+
+void BM_WindowFirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: run under Xvfb");
+        return;
+    }
+    int run = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        Launch l = Start(run++, false);
+        bool ok = WaitForLine(l, "first frame on screen", 10);
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - l.started).count();
+        Stop(l);
+        if (!ok) {
+            state.SkipWithError("the game showed no frame");
+            return;
+        }
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["worst_ms"] = worst;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_WindowMenuResident(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: run under Xvfb");
+        return;
+    }
+    int run = 100;
+    long kb = 0;
+    for (auto _ : state) {
+        Launch l = Start(run++, true);
+        bool ok = WaitForTrace(l, R"("path":"Canvas/MainMenu","value":true)", 20);
+        if (ok) usleep(1000000);  // the menu's opening animation settles
+        kb = ok ? ResidentKb(l.pid) : -1;
+        Stop(l);
+        if (!ok) {
+            state.SkipWithError("the menu never came");
+            return;
+        }
+    }
+    state.counters["resident_mb"] = static_cast<double>(kb) / 1024.0;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WindowMenuResident)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

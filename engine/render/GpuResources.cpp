@@ -158,6 +158,7 @@ GLuint GpuResources::Texture(const Image* img) {
                      img->data());
     }
     e.version = img->version();
+    img->DropPixels();  // the GL copy is enough; a file-backed image reads again if needed
     return e.name;
 }
 

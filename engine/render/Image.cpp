@@ -15,6 +15,7 @@ uint64_t Image::NextId() {
 }
 
 void Image::Resize(int w, int h) {
+    source_.clear();
     width_ = w > 0 ? w : 0;
     height_ = h > 0 ? h : 0;
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
@@ -31,7 +32,26 @@ bool Image::LoadFile(const std::filesystem::path& file) {
     Resize(w, h);
     std::memcpy(pixels_.data(), p, pixels_.size());
     stbi_image_free(p);
+    source_ = file;
     return true;
+}
+
+void Image::DropPixels() const {
+    if (source_.empty()) return;
+    std::vector<uint8_t>().swap(pixels_);
+}
+
+void Image::EnsurePixels() const {
+    if (!pixels_.empty() || width_ == 0 || height_ == 0) return;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* p = stbi_load(source_.c_str(), &w, &h, &n, 4);
+    if (p && w == width_ && h == height_) {
+        std::memcpy(pixels_.data(), p, pixels_.size());
+    } else {
+        Log::Warning("image \"" + source_.string() + "\" could not be read again; drawn transparent");
+    }
+    if (p) stbi_image_free(p);
 }
 
 bool Image::SavePNG(const std::filesystem::path& file) const {

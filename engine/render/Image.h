@@ -23,21 +23,37 @@ public:
     void Touch() { ++version_; }
 
     void Resize(int w, int h);
-    uint8_t* data() { return pixels_.data(); }
-    const uint8_t* data() const { return pixels_.data(); }
-    uint8_t* Pixel(int x, int y) { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]; }
-    const uint8_t* Pixel(int x, int y) const { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+    // Writing access: the pixels are from then on this image's own, not the file's.
+    uint8_t* data() {
+        EnsurePixels();
+        source_.clear();
+        return pixels_.data();
+    }
+    const uint8_t* data() const {
+        EnsurePixels();
+        return pixels_.data();
+    }
+    uint8_t* Pixel(int x, int y) { return data() + (static_cast<size_t>(y) * width_ + x) * 4; }
+    const uint8_t* Pixel(int x, int y) const { return data() + (static_cast<size_t>(y) * width_ + x) * 4; }
 
     // PNG (or anything stb_image reads) from disk; false after a warning.
     bool LoadFile(const std::filesystem::path& file);
     bool SavePNG(const std::filesystem::path& file) const;
 
+    // An image read from a file may let its pixels go once the renderer holds its
+    // own copy (a sprite atlas is megabytes); they are read from the file again
+    // when next asked for. Images made or changed in memory keep theirs.
+    void DropPixels() const;
+    bool pixelsInMemory() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
+
 private:
     static uint64_t NextId();
+    void EnsurePixels() const;
     int width_ = 0, height_ = 0;
     uint64_t id_;
     uint32_t version_ = 1;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    std::filesystem::path source_;  // set while the pixels are the file's
 };
 
 }  // namespace engine

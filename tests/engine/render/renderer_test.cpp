@@ -254,3 +254,43 @@ TEST_F(Rendering, DepthTextureModeDrawsSoftParticles) {
 }
 
 }  // namespace
+
+// A texture read from a file keeps no CPU copy once uploaded; after a lost
+// context it is read from the file again and draws the same. An image changed in
+// memory keeps its pixels: they are no longer the file's.
+TEST_F(Rendering, FileTextureLetsItsPixelsGoAndReadsThemAgainWhenNeeded) {
+    std::filesystem::path file = std::filesystem::path(TIPTOE_BINARY_DIR) / "render-out" / "orange.png";
+    std::filesystem::create_directories(file.parent_path());
+    Image source(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = source.Pixel(x, y);
+            p[0] = 255, p[1] = 128, p[2] = 0, p[3] = 255;
+        }
+    ASSERT_TRUE(source.SavePNG(file));
+    Image tex;
+    ASSERT_TRUE(tex.LoadFile(file));
+    OverlayList list;
+    list.vertices = {{{0, 0}, {0, 0}, 0xFFFFFFFFu},
+                     {{40, 0}, {1, 0}, 0xFFFFFFFFu},
+                     {{40, 40}, {1, 1}, 0xFFFFFFFFu},
+                     {{0, 40}, {0, 1}, 0xFFFFFFFFu}};
+    list.indices = {0, 1, 2, 0, 2, 3};
+    list.batches.push_back({&tex, 0, 6});
+    list.version = 1;
+    renderer->SetOverlayProvider([&] { return &list; });
+
+    Image before = Frame();
+    EXPECT_TRUE(Near(At(before, 20, 20), 255, 128, 0, 4));
+    EXPECT_FALSE(tex.pixelsInMemory());
+    ASSERT_TRUE(SharedWindow()->RecreateContext());
+    Image after = Frame();
+    EXPECT_TRUE(Near(At(after, 20, 20), 255, 128, 0, 4));
+    EXPECT_EQ(static_cast<const Image&>(tex).Pixel(1, 1)[1], 128) << "read from the file again";
+
+    tex.Pixel(0, 0)[0] = 0;  // changed in memory
+    tex.Touch();
+    Frame();
+    EXPECT_TRUE(tex.pixelsInMemory());
+    EXPECT_EQ(tex.Pixel(0, 0)[0], 0);
+}

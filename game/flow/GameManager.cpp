@@ -6,6 +6,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Memory.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -113,6 +114,7 @@ engine::Routine GameManager::LoadLevel(bool next) {
 
     if (!next && camMovement) camMovement->NextCamera();
     co_await engine::WaitForFixedUpdate();
+    engine::Memory::ReleaseFree();  // the old stage is gone by now
 }
 
 void GameManager::FinishGame(bool win) {

@@ -2,6 +2,7 @@
 // bar fills, then the sounds, the saved record and the first level, then the menu.
 #include <string>
 
+#include "engine/core/Memory.h"
 #include "engine/time/Routine.h"
 #include "game/core/Const.h"
 #include "game/core/PreLoader.h"
@@ -90,4 +91,5 @@ engine::Routine UIManager::Preload() {
     co_await engine::WaitForSeconds(0.4);
 
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(BGM::BGM);
+    engine::Memory::ReleaseFree();  // what loading used and let go
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -17,15 +18,82 @@ constexpr int LOOP_GROUP = 1;
 constexpr int ONE_SHOT_GROUP = 2;
 uint32_t openings = 0;
 
+// The mixer library is loaded when the device first opens, not with the game: it
+// and what it links (a dozen decoders) take a good part of the start-up, before
+// the first frame, that the loading screen need not wait for.
+struct MixerLibrary {
+    decltype(&::Mix_Init) Init = nullptr;
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_GroupChannel) GroupChannel = nullptr;
+    decltype(&::Mix_GroupOldest) GroupOldest = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+};
+const MixerLibrary* mix = nullptr;
+
+// Loads the library once for the run (it stays loaded); null after a warning when
+// it is missing or lacks a function.
+const MixerLibrary* LoadMixer() {
+    static bool tried = false;
+    static MixerLibrary lib;
+    if (tried) return mix;
+    tried = true;
+    const char* names[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "SDL2_mixer.dll",
+                           "libSDL2_mixer-2.0.0.dylib"};
+    void* handle = nullptr;
+    for (const char* name : names)
+        if ((handle = SDL_LoadObject(name))) break;
+    if (!handle) {
+        Log::Warning(std::string("no sound mixer library (") + SDL_GetError() +
+                     "): the game runs without sound");
+        return nullptr;
+    }
+    bool complete = true;
+    auto find = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(handle, name));
+        complete = complete && fn;
+    };
+    find(lib.Init, "Mix_Init");
+    find(lib.OpenAudio, "Mix_OpenAudio");
+    find(lib.CloseAudio, "Mix_CloseAudio");
+    find(lib.AllocateChannels, "Mix_AllocateChannels");
+    find(lib.LoadWAV_RW, "Mix_LoadWAV_RW");
+    find(lib.FreeChunk, "Mix_FreeChunk");
+    find(lib.PlayChannelTimed, "Mix_PlayChannelTimed");
+    find(lib.HaltChannel, "Mix_HaltChannel");
+    find(lib.Playing, "Mix_Playing");
+    find(lib.Volume, "Mix_Volume");
+    find(lib.GroupChannel, "Mix_GroupChannel");
+    find(lib.GroupOldest, "Mix_GroupOldest");
+    find(lib.Pause, "Mix_Pause");
+    find(lib.Resume, "Mix_Resume");
+    if (!complete) {
+        Log::Warning("the sound mixer library lacks a function: the game runs without sound");
+        return nullptr;
+    }
+    mix = &lib;
+    return mix;
+}
+
 struct MixerClipData : AudioClipData {
     Mix_Chunk* chunk = nullptr;
     uint32_t serial = 0;
-    ~MixerClipData() override { Mix_FreeChunk(chunk); }
+    ~MixerClipData() override {
+        if (chunk) mix->FreeChunk(chunk);
+    }
 };
 
 bool TryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -40,13 +108,14 @@ int MixerVolume(float volume, bool muted) {
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if (!LoadMixer()) return nullptr;
+    if ((mix->Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::Warning(std::string("audio: no Ogg Vorbis decoder: ") + Mix_GetError());
     if (!TryOpen()) {
         std::string why = SDL_GetError();
         // No sound card: a silent device that still mixes in real time keeps every
         // timing (voices end when they would) as it is with sound.
-        Mix_CloseAudio();
+        mix->CloseAudio();
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         bool dummy = TryOpen();
         static bool told = false;
@@ -56,15 +125,15 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
         }
         if (!dummy) return nullptr;
     }
-    Mix_AllocateChannels(CHANNELS);
+    mix->AllocateChannels(CHANNELS);
     return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
 }
 
 MixerAudioBackend::MixerAudioBackend() : serial_(++openings) {}
 
 MixerAudioBackend::~MixerAudioBackend() {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    mix->HaltChannel(-1);
+    mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -77,7 +146,7 @@ void MixerAudioBackend::Prepare(AudioClip& clip) {
     if (clip.file().empty()) return;
     auto* data = dynamic_cast<MixerClipData*>(clip.backendData());
     if (data && data->serial == serial_) return;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(clip.file().string().c_str(), "rb"), 1);
+    Mix_Chunk* chunk = mix->LoadWAV_RW(SDL_RWFromFile(clip.file().string().c_str(), "rb"), 1);
     if (!chunk) {
         Log::Warning("sound \"" + clip.name() + "\" could not be decoded: " + Mix_GetError());
         clip.SetBackendData(nullptr);
@@ -96,20 +165,20 @@ VoiceId MixerAudioBackend::Start(AudioClip& clip, const VoiceParams& params) {
     // Choose the channel first, so its volume is right before the first sample mixes.
     int ch = -1;
     for (int i = 0; i < CHANNELS && ch < 0; ++i)
-        if (!Mix_Playing(i)) ch = i;
-    if (ch < 0) ch = Mix_GroupOldest(ONE_SHOT_GROUP);
+        if (!mix->Playing(i)) ch = i;
+    if (ch < 0) ch = mix->GroupOldest(ONE_SHOT_GROUP);
     if (ch < 0) {
         Log::Warning("sound \"" + clip.name() + "\" dropped: every channel holds a loop");
         return 0;
     }
-    Mix_HaltChannel(ch);
-    Mix_Volume(ch, MixerVolume(params.volume, params.muted));
-    Mix_GroupChannel(ch, params.loop ? LOOP_GROUP : ONE_SHOT_GROUP);
-    if (Mix_PlayChannel(ch, data->chunk, params.loop ? -1 : 0) < 0) {
+    mix->HaltChannel(ch);
+    mix->Volume(ch, MixerVolume(params.volume, params.muted));
+    mix->GroupChannel(ch, params.loop ? LOOP_GROUP : ONE_SHOT_GROUP);
+    if (mix->PlayChannelTimed(ch, data->chunk, params.loop ? -1 : 0, -1) < 0) {
         Log::Warning("sound \"" + clip.name() + "\" could not be played: " + Mix_GetError());
         return 0;
     }
-    if (paused_) Mix_Pause(ch);
+    if (paused_) mix->Pause(ch);
     uint32_t gen = nextGeneration_++;
     channelGeneration_[ch] = gen;
     return (static_cast<VoiceId>(gen) << 8) | static_cast<VoiceId>(ch);
@@ -124,25 +193,25 @@ int MixerAudioBackend::ChannelOf(VoiceId voice) const {
 
 void MixerAudioBackend::Stop(VoiceId voice) {
     int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_HaltChannel(ch);
+    if (ch >= 0) mix->HaltChannel(ch);
 }
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume, bool muted) {
     int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, MixerVolume(volume, muted));
+    if (ch >= 0) mix->Volume(ch, MixerVolume(volume, muted));
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
     int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    return ch >= 0 && mix->Playing(ch) != 0;
 }
 
 void MixerAudioBackend::SetPaused(bool paused) {
     paused_ = paused;
     if (paused)
-        Mix_Pause(-1);
+        mix->Pause(-1);
     else
-        Mix_Resume(-1);
+        mix->Resume(-1);
 }
 
 }  // namespace engine

@@ -56,6 +56,7 @@ bool Renderer::Init() {
     impl_->ForgetPrograms();  // each is built when first drawn with
     impl_->res.Create();
     impl_->overlay.Create();
+    impl_->softwareRasteriser = gl::IsSoftwareRasteriser();
     impl_->gl.Invalidate();
     ready_ = true;
     gl::CheckErrors("renderer set-up");
@@ -171,6 +172,11 @@ void Renderer::Render() {
     if (cam && cam->clearFlags == CameraClearFlags::NOTHING) clear = 0;
     glClearColor(bg.r, bg.g, bg.b, 1.f);
     if (clear) glClear(clear);
+    // A software rasteriser clears a frame that holds only the clear in one sweep,
+    // but tile by tile, row by row, once drawing follows in the same batch of work:
+    // handing the clear over on its own is about a tenth of the frame there. (Not
+    // on GPUs: a tiled one would write the cleared screen out and read it back.)
+    if (clear && d.softwareRasteriser) glFlush();
 
     if (cam) {
         d.res.UploadInstances(d.ordered);

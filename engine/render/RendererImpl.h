@@ -107,6 +107,7 @@ struct Renderer::Impl {
 
     uint64_t frame = 0;
     bool drewFrame = false;
+    bool softwareRasteriser = false;  // the driver draws on the CPU (see gl::IsSoftwareRasteriser)
     std::filesystem::path pendingScreenshot;
 
     // Built on first use: a frame compiles only what it draws with (the first

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,14 @@ namespace engine::gl {
 
 bool ContextCurrent() {
     return SDL_GL_GetCurrentContext() != nullptr;
+}
+
+bool IsSoftwareRasteriser() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (std::strstr(renderer, name)) return true;
+    return false;
 }
 
 bool IsGles() {

@@ -9,6 +9,9 @@ namespace engine::gl {
 bool ContextCurrent();
 // True when the current context is OpenGL ES.
 bool IsGles();
+// True when the current context's driver rasterises on the CPU (Mesa's llvmpipe
+// or softpipe, SwiftShader): some choices that suit GPUs cost it more.
+bool IsSoftwareRasteriser();
 // The first lines of every shader for the current context ("#version 330 core"
 // or "#version 300 es" with default precisions).
 const char* ShaderHeader();

@@ -47,7 +47,10 @@ void GlDriverWarmUp::Finish() {
     if (helper_.joinable()) helper_.join();
     if (display_) {
         // Only this display's own state goes; the window's context keeps the driver.
-        eglTerminate(static_cast<EGLDisplay>(display_));
+        // A window drawn through EGL with no window system (SDL's offscreen driver,
+        // when there is no display) shares this very display: it stays.
+        if (eglGetCurrentDisplay() != static_cast<EGLDisplay>(display_))
+            eglTerminate(static_cast<EGLDisplay>(display_));
         display_ = nullptr;
     }
 }

@@ -5,8 +5,8 @@
 // thread, so it runs while the rest of start-up (the saved game, the video
 // subsystem) does; the window's own context then finds the driver loaded.
 // Best effort and silent: where there is no EGL, or no display without a window
-// system, it does nothing. For a visible window only: the offscreen video
-// driver shares the same window-system-less display.
+// system, it does nothing. Meant for a visible window; should the window end up
+// on SDL's offscreen driver, which shares the same display, that display stays.
 #include <thread>
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "RenderFixture.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
+#include "engine/platform/GlDriverWarmUp.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -293,4 +294,19 @@ TEST_F(Rendering, FileTextureLetsItsPixelsGoAndReadsThemAgainWhenNeeded) {
     Frame();
     EXPECT_TRUE(tex.pixelsInMemory());
     EXPECT_EQ(tex.Pixel(0, 0)[0], 0);
+}
+
+// Loading the driver ahead on a helper thread must not disturb a context that is
+// current: drawn through EGL with no window system, as here, it shares the
+// helper's display, which therefore stays.
+TEST_F(Rendering, DriverWarmUpLeavesTheCurrentContextDrawing) {
+    Box(&blue);
+    Image before = Frame();
+    {
+        GlDriverWarmUp warmUp;
+        warmUp.Finish();
+    }
+    Image after = Frame();
+    EXPECT_EQ(Compare(before, after, 2).differing, 0);
+    EXPECT_TRUE(Near(Centre(after), 26, 51, 230, 6));
 }

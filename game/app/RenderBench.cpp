@@ -1,7 +1,9 @@
 #include "game/app/RenderBench.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int WARM_UP_FRAMES = 30;  // uploads, caches, the rasteriser's shader compiles
 constexpr int MEASURED_FRAMES = 300;
+// A shared machine's speed drifts: several rounds, and their median.
+constexpr int ROUNDS = 5;
 
 bool MeasureAt(int width, int height) {
     engine::WindowConfig config;
@@ -32,8 +36,8 @@ bool MeasureAt(int width, int height) {
     engine::Screen::Reset();
     engine::Screen::SetDrawableSize(window->width(), window->height(), window->width(), window->height(),
                                     96.f);
-    double rendererMs = 0;
-    double seconds = 0;
+    double prepareMs = 0, submitMs = 0;
+    double rounds[ROUNDS] = {};
     {
         engine::Engine engine;
         auto owned = std::make_unique<engine::Renderer>();
@@ -50,18 +54,29 @@ bool MeasureAt(int width, int height) {
             window->Present();
         };
         for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < MEASURED_FRAMES; ++i) {
-            frame();
-            rendererMs += renderer->stats().prepareMs + renderer->stats().submitMs;
+        for (double& fps : rounds) {
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < MEASURED_FRAMES; ++i) {
+                frame();
+                prepareMs += renderer->stats().prepareMs;
+                submitMs += renderer->stats().submitMs;
+            }
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            fps = MEASURED_FRAMES / seconds;
         }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         engine::RenderSettings::Reset();
     }
     window.reset();
     engine::Screen::Reset();
-    std::printf("%dx%d: %.1f frames per second, renderer's own CPU %.3f ms per frame\n", width, height,
-                MEASURED_FRAMES / seconds, rendererMs / MEASURED_FRAMES);
+    std::sort(std::begin(rounds), std::end(rounds));
+    const double frames = ROUNDS * MEASURED_FRAMES;
+    // The renderer's own work (gather, cull, sort, batch, build instances and particle quads) apart
+    // from the driver; the GL calls that follow include the driver's vertex work.
+    std::printf(
+        "%dx%d: %.1f frames per second (median of %d rounds of %d frames, %.1f-%.1f); renderer's own CPU "
+        "%.3f ms per frame, GL submission %.3f ms\n",
+        width, height, rounds[ROUNDS / 2], ROUNDS, MEASURED_FRAMES, rounds[0], rounds[ROUNDS - 1],
+        prepareMs / frames, submitMs / frames);
     return true;
 }
 

@@ -1,5 +1,9 @@
 // From draw items to draw calls: batching, then the mesh, sky and transparent passes.
 #include <algorithm>
+#include <cstring>
+#include <span>
+
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/RendererImpl.h"
@@ -27,6 +31,73 @@ bool TransparentBefore(const DrawItem& a, const DrawItem& b) {
 }
 }  // namespace
 
+namespace {
+constexpr int MERGE_MAX_VERTICES = 256;
+
+bool Mergeable(const DrawItem& it, const InstanceData& inst) {
+    return it.mesh && !it.image && !it.builtinTexture && it.softness == 0 && inst.emission[3] == 0 &&
+           it.mesh->vertexCount() <= MERGE_MAX_VERTICES;
+}
+
+// Same look when drawn: state, colour and emission (the matrix is baked in).
+bool MergesWith(const DrawItem& a, const InstanceData& ia, const DrawItem& b, const InstanceData& ib) {
+    return a.blend == b.blend && a.doubleSided == b.doubleSided && a.sortingOrder == b.sortingOrder &&
+           std::equal(ia.color, ia.color + 4, ib.color) &&
+           std::equal(ia.emission, ia.emission + 4, ib.emission);
+}
+}  // namespace
+
+void Renderer::Impl::MergeSmallMeshes(std::vector<DrawItem>& items) {
+    size_t used = 0;  // merged meshes handed out this frame
+    size_t out = 0;
+    for (size_t i = 0; i < items.size();) {
+        const DrawItem& first = items[i];
+        size_t end = i + 1;
+        bool differentMeshes = false;
+        if (Mergeable(first, raw[first.index])) {
+            while (end < items.size() && Mergeable(items[end], raw[items[end].index]) &&
+                   MergesWith(first, raw[first.index], items[end], raw[items[end].index])) {
+                differentMeshes = differentMeshes || !items[end].SameState(first);
+                ++end;
+            }
+        }
+        if (end - i < 2 || !differentMeshes) {
+            // Nothing to gain (instancing draws one mesh many times already).
+            for (size_t k = i; k < end; ++k) items[out++] = items[k];
+            i = end;
+            continue;
+        }
+        mergeVertices.clear();
+        mergeIndices.clear();
+        for (size_t k = i; k < end; ++k) {
+            const DrawItem& it = items[k];
+            Mat4 model = glm::make_mat4(raw[it.index].model);
+            auto base = static_cast<uint32_t>(mergeVertices.size());
+            for (const Vec3& v : it.mesh->vertices()) mergeVertices.push_back(Vec3(model * Vec4(v, 1.f)));
+            const auto& idx = it.mesh->indices();
+            for (uint32_t n = 0; n < it.indexCount; ++n)
+                mergeIndices.push_back(base + idx[it.firstIndex + n]);
+        }
+        if (used == mergedMeshes.size()) mergedMeshes.push_back(std::make_unique<Mesh>("Merged"));
+        Mesh& m = *mergedMeshes[used++];
+        m.Clear();
+        m.SetVertices(mergeVertices);
+        m.SetTriangles(std::span<const uint32_t>(mergeIndices));
+        InstanceData inst = raw[first.index];
+        Mat4 identity(1.f);
+        std::memcpy(inst.model, &identity[0][0], sizeof inst.model);
+        DrawItem merged = first;
+        merged.mesh = &m;
+        merged.firstIndex = 0;
+        merged.indexCount = static_cast<uint32_t>(mergeIndices.size());
+        merged.index = static_cast<uint32_t>(raw.size());
+        raw.push_back(inst);
+        items[out++] = merged;
+        i = end;
+    }
+    items.resize(out);
+}
+
 void Renderer::Impl::BuildBatches() {
     ordered.clear();
     auto batch = [this](std::vector<DrawItem>& items, std::vector<Batch>& out) {
@@ -51,6 +122,7 @@ void Renderer::Impl::BuildBatches() {
     std::sort(shadows.begin(), shadows.end(), OpaqueBefore);
     batch(shadows, shadowBatches);
     std::sort(transparent.begin(), transparent.end(), TransparentBefore);
+    MergeSmallMeshes(transparent);
     batch(transparent, transparentBatches);
 }
 

@@ -3,6 +3,7 @@
 // Renderer.cpp (the frame), RenderGather.cpp (scene to items), ParticleQuads.cpp,
 // RenderPasses.cpp (items to draw calls) and OverlayPass.cpp.
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/render/GpuResources.h"
@@ -104,6 +105,14 @@ struct Renderer::Impl {
     std::vector<std::pair<float, uint32_t>> particleOrder;
     uint32_t gatherOrder = 0;
     bool depthTextureReady = false;
+
+    // Transparent runs of small untextured unlit meshes in one colour (vision
+    // cones, each its own runtime mesh) drawn as one mesh in world space: one
+    // draw call instead of one each. The meshes are kept from frame to frame.
+    std::vector<std::unique_ptr<Mesh>> mergedMeshes;
+    std::vector<Vec3> mergeVertices;
+    std::vector<uint32_t> mergeIndices;
+    void MergeSmallMeshes(std::vector<DrawItem>& items);
 
     uint64_t frame = 0;
     bool drewFrame = false;

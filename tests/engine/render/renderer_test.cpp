@@ -310,3 +310,43 @@ TEST_F(Rendering, DriverWarmUpLeavesTheCurrentContextDrawing) {
     EXPECT_EQ(Compare(before, after, 2).differing, 0);
     EXPECT_TRUE(Near(Centre(after), 26, 51, 230, 6));
 }
+
+// Translucent runtime meshes in one colour (vision cones: a mesh each) go out in
+// one draw call, each where its own transform puts it; overlapping, both blend.
+// A cone in another colour is drawn on its own.
+TEST_F(Rendering, SmallTranslucentMeshesOfOneColourDrawInOneCall) {
+    Material fan;
+    fan.color = {1.f, 0.f, 0.f, 0.5f};
+    fan.blend = BlendMode::ALPHA;
+    fan.lit = false;
+    Material other = fan;
+    other.color = {0.f, 1.f, 0.f, 0.5f};
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    auto cone = [&](Material* m, float x) {
+        meshes.push_back(std::make_unique<Mesh>("View Mesh"));
+        std::vector<Vec3> v{{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}};
+        std::vector<int> t{0, 1, 2, 0, 2, 3};
+        meshes.back()->SetVertices(v);
+        meshes.back()->SetTriangles(t);
+        GameObject* go = GameObject::Create("Cone");
+        go->AddComponent<MeshFilter>()->mesh = meshes.back().get();
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+        go->transform().SetPosition({x, 0, 0});
+        return go;
+    };
+    cone(&fan, -0.6f);
+    cone(&fan, 0.f);  // overlaps the first in the middle
+    cone(&fan, 0.6f);
+    Image img = Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    const int cx = img.width() / 2, cy = img.height() / 2;
+    const int step =
+        static_cast<int>(0.3f / 5.f * static_cast<float>(img.height()) / 2.f / std::tan(0.5236f));
+    EXPECT_TRUE(Near(At(img, cx - 3 * step, cy), 128, 0, 0, 8)) << "one layer, left";
+    EXPECT_TRUE(Near(At(img, cx - step, cy), 191, 0, 0, 8)) << "two layers where they overlap";
+    EXPECT_TRUE(Near(At(img, cx + 3 * step, cy), 128, 0, 0, 8)) << "one layer, right";
+
+    cone(&other, 0.f)->transform().SetPosition({0, 0, -0.5f});
+    Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+}

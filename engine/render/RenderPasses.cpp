@@ -34,8 +34,9 @@ bool TransparentBefore(const DrawItem& a, const DrawItem& b) {
 namespace {
 constexpr int MERGE_MAX_VERTICES = 256;
 
-bool Mergeable(const DrawItem& it, const InstanceData& inst) {
-    return it.mesh && !it.image && !it.builtinTexture && it.softness == 0 && inst.emission[3] == 0 &&
+// Particle runs have no mesh, and their `index` counts quads, not instances.
+bool Mergeable(const DrawItem& it, const std::vector<InstanceData>& raw) {
+    return it.mesh && !it.image && !it.builtinTexture && it.softness == 0 && raw[it.index].emission[3] == 0 &&
            it.mesh->vertexCount() <= MERGE_MAX_VERTICES;
 }
 
@@ -54,8 +55,8 @@ void Renderer::Impl::MergeSmallMeshes(std::vector<DrawItem>& items) {
         const DrawItem& first = items[i];
         size_t end = i + 1;
         bool differentMeshes = false;
-        if (Mergeable(first, raw[first.index])) {
-            while (end < items.size() && Mergeable(items[end], raw[items[end].index]) &&
+        if (Mergeable(first, raw)) {
+            while (end < items.size() && Mergeable(items[end], raw) &&
                    MergesWith(first, raw[first.index], items[end], raw[items[end].index])) {
                 differentMeshes = differentMeshes || !items[end].SameState(first);
                 ++end;

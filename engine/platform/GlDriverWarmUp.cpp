@@ -39,7 +39,6 @@ GlDriverWarmUp::GlDriverWarmUp() {
         EGLint major = 0, minor = 0;
         if (eglInitialize(dpy, &major, &minor) != EGL_TRUE) return;
         display_ = dpy;
-        warmed_ = true;
     });
 }
 

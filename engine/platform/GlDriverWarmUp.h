@@ -21,13 +21,10 @@ public:
 
     // Call once the window's context exists: the driver stays loaded by it.
     void Finish();
-    // Whether the helper reached an initialised display (for tests and logs).
-    bool warmed() const { return warmed_; }
 
 private:
     std::thread helper_;
     void* display_ = nullptr;
-    bool warmed_ = false;
 };
 
 }  // namespace engine

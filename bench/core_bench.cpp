@@ -3,6 +3,7 @@
 
 #include "AllocCounter.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Engine.h"
 
@@ -65,3 +66,16 @@ void BM_EmptyUpdateFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyUpdateFrame)->Arg(5000);
 
 }  // namespace
+
+// What handing memory back costs (on a helper thread, after a load): the heap trimmed, the clean pages of
+// read-only file mappings let go (this process's own mappings; the game with the GL
+// driver loaded has about three times as many).
+void BM_ReleaseFree(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Memory::ReleaseFree();
+        engine::Memory::WaitForRelease();
+    }
+    state.counters["dropped_kb"] = static_cast<double>(engine::Memory::DropCleanFilePages()) / 1024.0;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReleaseFree)->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Engine.h"
@@ -84,9 +85,11 @@ void BM_LevelLoadMemory(benchmark::State& state) {
     gm->objectParent = GameObject::Create("Stages");
     gm->LoadSavedProgress();
     for (int i = 0; i < 5; ++i) LoadOnce(e, gm);
+    Memory::WaitForRelease();  // each load hands memory back on a helper thread
     long before = ResidentKb();
     for (auto _ : state)
         for (int i = 0; i < 50; ++i) LoadOnce(e, gm);
+    Memory::WaitForRelease();
     state.counters["rss_growth_kb_per_50"] = double(ResidentKb() - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * 50);
 }

@@ -36,6 +36,15 @@ struct MixerLibrary {
     decltype(&::Mix_GroupOldest) GroupOldest = nullptr;
     decltype(&::Mix_Pause) Pause = nullptr;
     decltype(&::Mix_Resume) Resume = nullptr;
+    decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
+    decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
+    decltype(&::Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&::Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&::Mix_SetPostMix) SetPostMix = nullptr;
 };
 const MixerLibrary* mix = nullptr;
 
@@ -75,6 +84,15 @@ const MixerLibrary* LoadMixer() {
     find(lib.GroupOldest, "Mix_GroupOldest");
     find(lib.Pause, "Mix_Pause");
     find(lib.Resume, "Mix_Resume");
+    find(lib.LoadMUS, "Mix_LoadMUS");
+    find(lib.FreeMusic, "Mix_FreeMusic");
+    find(lib.PlayMusic, "Mix_PlayMusic");
+    find(lib.HaltMusic, "Mix_HaltMusic");
+    find(lib.VolumeMusic, "Mix_VolumeMusic");
+    find(lib.PlayingMusic, "Mix_PlayingMusic");
+    find(lib.PauseMusic, "Mix_PauseMusic");
+    find(lib.ResumeMusic, "Mix_ResumeMusic");
+    find(lib.SetPostMix, "Mix_SetPostMix");
     if (!complete) {
         Log::Warning("the sound mixer library lacks a function: the game runs without sound");
         return nullptr;
@@ -84,12 +102,17 @@ const MixerLibrary* LoadMixer() {
 }
 
 struct MixerClipData : AudioClipData {
-    Mix_Chunk* chunk = nullptr;
+    Mix_Chunk* chunk = nullptr;  // decoded whole
+    Mix_Music* music = nullptr;  // or decoded as it plays
     uint32_t serial = 0;
     ~MixerClipData() override {
         if (chunk) mix->FreeChunk(chunk);
+        if (music) mix->FreeMusic(music);  // halts it first if it is sounding
     }
 };
+
+// The low byte of a voice id is its channel; this one is the music stream's.
+constexpr VoiceId STREAM_CHANNEL = 0xff;
 
 bool TryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -132,7 +155,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
 MixerAudioBackend::MixerAudioBackend() : serial_(++openings) {}
 
 MixerAudioBackend::~MixerAudioBackend() {
+    mix->SetPostMix(nullptr, nullptr);
     mix->HaltChannel(-1);
+    mix->HaltMusic();
     mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -146,22 +171,36 @@ void MixerAudioBackend::Prepare(AudioClip& clip) {
     if (clip.file().empty()) return;
     auto* data = dynamic_cast<MixerClipData*>(clip.backendData());
     if (data && data->serial == serial_) return;
-    Mix_Chunk* chunk = mix->LoadWAV_RW(SDL_RWFromFile(clip.file().string().c_str(), "rb"), 1);
-    if (!chunk) {
+    auto fresh = std::make_unique<MixerClipData>();
+    fresh->serial = serial_;
+    if (clip.length() >= streamFrom_) {
+        // Long sounds (the music) are decoded as they play: 32 s of music decoded
+        // whole would hold 5.6 MB. The stream loops seamlessly as well: at the end
+        // the decoder starts over and fills the rest of the same mixing buffer.
+        fresh->music = mix->LoadMUS(clip.file().string().c_str());
+        if (!fresh->music) {
+            Log::Warning("sound \"" + clip.name() + "\" could not be opened: " + Mix_GetError());
+            clip.SetBackendData(nullptr);
+            return;
+        }
+        clip.SetBackendData(std::move(fresh));
+        return;
+    }
+    fresh->chunk = mix->LoadWAV_RW(SDL_RWFromFile(clip.file().string().c_str(), "rb"), 1);
+    if (!fresh->chunk) {
         Log::Warning("sound \"" + clip.name() + "\" could not be decoded: " + Mix_GetError());
         clip.SetBackendData(nullptr);
         return;
     }
-    auto fresh = std::make_unique<MixerClipData>();
-    fresh->chunk = chunk;
-    fresh->serial = serial_;
     clip.SetBackendData(std::move(fresh));
 }
 
 VoiceId MixerAudioBackend::Start(AudioClip& clip, const VoiceParams& params) {
     Prepare(clip);
     auto* data = dynamic_cast<MixerClipData*>(clip.backendData());
-    if (!data || !data->chunk) return 0;
+    if (!data) return 0;
+    if (data->music) return StartStream(clip, data->music, params);
+    if (!data->chunk) return 0;
     // Choose the channel first, so its volume is right before the first sample mixes.
     int ch = -1;
     for (int i = 0; i < CHANNELS && ch < 0; ++i)
@@ -184,6 +223,31 @@ VoiceId MixerAudioBackend::Start(AudioClip& clip, const VoiceParams& params) {
     return (static_cast<VoiceId>(gen) << 8) | static_cast<VoiceId>(ch);
 }
 
+void MixerAudioBackend::TapOutput(OutputTap tap, void* user) {
+    // Device samples are 16-bit (MIX_DEFAULT_FORMAT), interleaved stereo.
+    static_assert(MIX_DEFAULT_FORMAT == AUDIO_S16SYS);
+    mix->SetPostMix(reinterpret_cast<void (*)(void*, Uint8*, int)>(tap), user);
+}
+
+VoiceId MixerAudioBackend::StartStream(AudioClip& clip, Mix_Music* music, const VoiceParams& params) {
+    // One stream at a time: a new one ends the voice of the one before.
+    mix->HaltMusic();
+    streamGeneration_ = 0;
+    mix->VolumeMusic(MixerVolume(params.volume, params.muted));
+    if (mix->PlayMusic(music, params.loop ? -1 : 1) < 0) {
+        Log::Warning("sound \"" + clip.name() + "\" could not be played: " + Mix_GetError());
+        return 0;
+    }
+    if (paused_) mix->PauseMusic();
+    streamGeneration_ = nextGeneration_++;
+    return (static_cast<VoiceId>(streamGeneration_) << 8) | STREAM_CHANNEL;
+}
+
+bool MixerAudioBackend::IsStream(VoiceId voice) const {
+    return voice != 0 && (voice & 0xff) == STREAM_CHANNEL && streamGeneration_ != 0 &&
+           static_cast<uint32_t>(voice >> 8) == streamGeneration_;
+}
+
 int MixerAudioBackend::ChannelOf(VoiceId voice) const {
     int ch = static_cast<int>(voice & 0xff);
     uint32_t gen = static_cast<uint32_t>(voice >> 8);
@@ -192,26 +256,39 @@ int MixerAudioBackend::ChannelOf(VoiceId voice) const {
 }
 
 void MixerAudioBackend::Stop(VoiceId voice) {
+    if (IsStream(voice)) {
+        mix->HaltMusic();
+        streamGeneration_ = 0;
+        return;
+    }
     int ch = ChannelOf(voice);
     if (ch >= 0) mix->HaltChannel(ch);
 }
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume, bool muted) {
+    if (IsStream(voice)) {
+        mix->VolumeMusic(MixerVolume(volume, muted));
+        return;
+    }
     int ch = ChannelOf(voice);
     if (ch >= 0) mix->Volume(ch, MixerVolume(volume, muted));
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
+    if (IsStream(voice)) return mix->PlayingMusic() != 0;  // a paused stream still is
     int ch = ChannelOf(voice);
     return ch >= 0 && mix->Playing(ch) != 0;
 }
 
 void MixerAudioBackend::SetPaused(bool paused) {
     paused_ = paused;
-    if (paused)
+    if (paused) {
         mix->Pause(-1);
-    else
+        mix->PauseMusic();
+    } else {
         mix->Resume(-1);
+        mix->ResumeMusic();
+    }
 }
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #pragma once
-// Sound through SDL2_mixer: every voice is a mixer channel playing a decoded
-// chunk (music too, so a loop is seamless to the sample). 32 channels; when all
-// are busy the oldest one-shot gives way.
+// Sound through SDL2_mixer: a voice is a mixer channel playing a decoded chunk,
+// 32 channels; when all are busy the oldest one-shot gives way. Clips of 10 s or
+// more (the music) are decoded as they play instead, on the mixer's one music
+// stream: a second such voice ends the first.
+#include <cstdint>
 #include <memory>
+
+struct _Mix_Music;
 
 #include "engine/audio/AudioBackend.h"
 
@@ -25,16 +29,26 @@ public:
 
     // SDL's audio driver in use ("pulseaudio", "dummy", ...).
     const char* driver() const;
+    // Called on the audio thread with every buffer the device plays: 16-bit
+    // interleaved stereo, `bytes` long (tests). nullptr takes the tap away.
+    using OutputTap = void (*)(void* user, int16_t* samples, int bytes);
+    void TapOutput(OutputTap tap, void* user);
+    // Clips at least this long, prepared from now on, are streamed (tests).
+    void SetStreamFrom(double seconds) { streamFrom_ = seconds; }
 
 private:
     MixerAudioBackend();
     int ChannelOf(VoiceId voice) const;
+    VoiceId StartStream(AudioClip& clip, _Mix_Music* music, const VoiceParams& params);
+    bool IsStream(VoiceId voice) const;
 
     static constexpr int CHANNELS = 32;
     uint32_t serial_;  // which device opening a prepared chunk belongs to
     uint32_t channelGeneration_[CHANNELS] = {};
     uint32_t nextGeneration_ = 1;
+    uint32_t streamGeneration_ = 0;  // of the voice on the music stream; 0: none
     bool paused_ = false;
+    double streamFrom_ = 10;
 };
 
 }  // namespace engine

@@ -2,9 +2,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/EngineFixture.h"
 #include "engine/audio/Audio.h"
@@ -31,6 +34,14 @@ protected:
         EXPECT_TRUE(WriteWav(file, pcm));
         return AudioClip::FromFile("Tone", file);
     }
+    // The mixer on SDL's dummy driver, installed as the game's back end.
+    static MixerAudioBackend* InstallDummyDevice() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto mixer = MixerAudioBackend::Open();
+        MixerAudioBackend* m = mixer.get();
+        if (m) Audio::Install(std::move(mixer));
+        return m;
+    }
     // Real time passes on the device; wait for it, up to a bound.
     template <class F>
     static bool WaitFor(F done, int maxMs = 3000) {
@@ -55,11 +66,8 @@ TEST_F(MixerBackendTest, NoUsableDeviceFallsBackToTheDummyDriverAndSaysSoOnce) {
 }
 
 TEST_F(MixerBackendTest, OneShotsOverlapOnChannelsAndEndInRealTime) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto mixer = MixerAudioBackend::Open();
-    ASSERT_NE(mixer, nullptr);
-    MixerAudioBackend* m = mixer.get();
-    Audio::Install(std::move(mixer));
+    MixerAudioBackend* m = InstallDummyDevice();
+    ASSERT_NE(m, nullptr);
     auto clip = WriteClip(0.15);
     ASSERT_NE(clip, nullptr);
     ASSERT_NE(clip->backendData(), nullptr) << "decoded as it loads";
@@ -83,6 +91,91 @@ TEST_F(MixerBackendTest, OneShotsOverlapOnChannelsAndEndInRealTime) {
     EXPECT_TRUE(WaitFor([&] { return !m->IsPlaying(held); }));
     m->Stop(loop);
     EXPECT_FALSE(m->IsPlaying(loop));
+    Audio::Install(nullptr);
+}
+
+TEST_F(MixerBackendTest, LongClipsStreamOneAtATimeAndLoopUntilStopped) {
+    MixerAudioBackend* m = InstallDummyDevice();
+    ASSERT_NE(m, nullptr);
+    m->SetStreamFrom(0.1);
+    auto music = WriteClip(0.15);
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->backendData(), nullptr);
+
+    VoiceId loop = m->Start(*music, {true, false, 1, false});
+    VoiceId effect = m->Start(*music, {false, true, 1, false});
+    ASSERT_TRUE(loop && effect);
+    EXPECT_FALSE(m->IsPlaying(loop)) << "the second stream took the music's place";
+    EXPECT_TRUE(WaitFor([&] { return !m->IsPlaying(effect); })) << "played once, then ended";
+
+    loop = m->Start(*music, {true, false, 0.5f, false});
+    SDL_Delay(500);  // more than three times round
+    EXPECT_TRUE(m->IsPlaying(loop));
+    m->SetVolume(loop, 1, true);
+    Audio::SetPaused(true);
+    SDL_Delay(50);
+    EXPECT_TRUE(m->IsPlaying(loop)) << "paused, not ended";
+    Audio::SetPaused(false);
+    m->Stop(loop);
+    EXPECT_FALSE(m->IsPlaying(loop));
+    m->Stop(effect);  // long gone: nothing happens
+    m->SetVolume(effect, 1, false);
+
+    // Short clips still play on channels beside the stream.
+    m->SetStreamFrom(10);
+    fs::remove(file);
+    auto shortClip = WriteClip(0.15);
+    VoiceId voice = m->Start(*shortClip, {false, true, 1, false});
+    loop = m->Start(*music, {true, false, 1, false});
+    EXPECT_TRUE(m->IsPlaying(voice) && m->IsPlaying(loop));
+    Audio::Install(nullptr);
+}
+
+// Captures what the device plays.
+struct Capture {
+    static constexpr size_t CAPACITY = 44100 * 2;  // one second of stereo
+    std::vector<int16_t> samples = std::vector<int16_t>(CAPACITY);
+    std::atomic<size_t> size{0};
+    static void Tap(void* user, int16_t* out, int bytes) {
+        auto* c = static_cast<Capture*>(user);
+        size_t at = c->size.load();
+        size_t n = std::min(static_cast<size_t>(bytes) / sizeof(int16_t), CAPACITY - at);
+        std::copy(out, out + n, c->samples.begin() + static_cast<std::ptrdiff_t>(at));
+        c->size.store(at + n);
+    }
+};
+
+TEST_F(MixerBackendTest, AStreamedLoopGoesRoundWithoutAGapOrAJump) {
+    MixerAudioBackend* m = InstallDummyDevice();
+    ASSERT_NE(m, nullptr);
+    m->SetStreamFrom(0.1);
+    // 88 whole periods of 441 Hz: a clip whose end meets its start.
+    PcmBuffer pcm;
+    for (int i = 0; i < 8800; ++i)
+        pcm.samples.push_back(0.3f * static_cast<float>(std::sin(2 * M_PI * i / 100.0)));
+    ASSERT_TRUE(WriteWav(file, pcm));
+    auto clip = AudioClip::FromFile("Loop", file);
+    ASSERT_NE(clip, nullptr);
+
+    Capture capture;
+    m->TapOutput(&Capture::Tap, &capture);
+    VoiceId loop = m->Start(*clip, {true, false, 1, false});
+    ASSERT_NE(loop, 0u);
+    EXPECT_TRUE(WaitFor([&] { return capture.size.load() == Capture::CAPACITY; }));
+    m->TapOutput(nullptr, nullptr);
+    m->Stop(loop);
+
+    // From the first sound on, neighbouring samples differ no more than the sine's
+    // own steepest step (0.3 * 2 pi / 100 of full scale, 618) allows: a gap or a
+    // restart off the beat at any of the four turns would jump by thousands.
+    size_t first = 0;
+    while (first < Capture::CAPACITY && capture.samples[first] == 0) first += 2;
+    ASSERT_LT(first, Capture::CAPACITY / 4) << "the stream sounded late";
+    int worst = 0;
+    for (size_t i = first + 2; i < Capture::CAPACITY; i += 2)
+        worst = std::max(worst, std::abs(capture.samples[i] - capture.samples[i - 2]));
+    EXPECT_LT(worst, 700);
+    EXPECT_GT(worst, 500) << "the sine itself was heard";
     Audio::Install(nullptr);
 }
 

@@ -67,15 +67,15 @@ BENCHMARK(BM_EmptyUpdateFrame)->Arg(5000);
 
 }  // namespace
 
-// What handing memory back costs (on a helper thread, after a load): the heap trimmed, the clean pages of
-// read-only file mappings let go (this process's own mappings; the game with the GL
-// driver loaded has about three times as many).
+// What handing memory back costs (on a helper thread, after a load): the heap
+// trimmed, the pages of loaded code let go (this process's own libraries; the game
+// with the GL driver loaded has more, and ten times the code).
 void BM_ReleaseFree(benchmark::State& state) {
     for (auto _ : state) {
         engine::Memory::ReleaseFree();
         engine::Memory::WaitForRelease();
     }
-    state.counters["dropped_kb"] = static_cast<double>(engine::Memory::DropCleanFilePages()) / 1024.0;
+    state.counters["dropped_kb"] = static_cast<double>(engine::Memory::DropCodePages()) / 1024.0;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ReleaseFree)->Unit(benchmark::kMicrosecond);

@@ -1,107 +1,110 @@
 #include "engine/core/Memory.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstdint>
+// <cstdlib> first: the C library's own macros (__GLIBC__) come with it.
 #include <cstdlib>
 #include <future>
 #include <mutex>
 #include <string>
-#include <system_error>  // the C library's own macros (__GLIBC__) come with it
+#include <system_error>
+#include <unordered_set>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #if defined(__linux__)
-#include <fcntl.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
 
 namespace engine::Memory {
 
-namespace {
-
-bool Hex(std::string_view& s, uintptr_t& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, 16);
-    if (ec != std::errc() || p == s.data()) return false;
-    s.remove_prefix(static_cast<size_t>(p - s.data()));
-    return true;
-}
-
-std::string_view Field(std::string_view& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    s.remove_prefix(b);
-    std::string_view f = s.substr(0, s.find(' '));
-    s.remove_prefix(f.size());
-    return f;
-}
-
-// "7f..-7f.. r-xp 00000000 fe:01 123456   /usr/lib/x.so": the range, and whether it
-// is a private read-only mapping of a file. The lines under a header ("Rss:",
-// "VmFlags:") never start with a hex number followed by '-'.
-bool MappingHeader(std::string_view line, Range& range, bool& candidate) {
-    if (!Hex(line, range.begin) || line.empty() || line[0] != '-') return false;
-    line.remove_prefix(1);
-    if (!Hex(line, range.end)) return false;
-    std::string_view perms = Field(line);
-    Field(line);  // offset
-    Field(line);  // device
-    std::string_view inode = Field(line);
-    candidate = perms.size() == 4 && perms[0] == 'r' && perms[1] == '-' && perms[3] == 'p' &&
-                !inode.empty() && inode != "0";
-    return true;
-}
-
-}  // namespace
-
-std::vector<Range> CleanFileMappings(std::string_view smaps) {
-    constexpr std::string_view ANONYMOUS = "Anonymous:";
+std::vector<Range> CodeRanges(const std::vector<Segment>& segments, size_t pageSize) {
     std::vector<Range> out;
-    Range range;
-    bool candidate = false;
-    while (!smaps.empty()) {
-        size_t eol = smaps.find('\n');
-        std::string_view line = smaps.substr(0, eol);
-        smaps.remove_prefix(eol == std::string_view::npos ? smaps.size() : eol + 1);
-        Range r;
-        bool c = false;
-        if (MappingHeader(line, r, c)) {
-            range = r, candidate = c;
-            continue;
-        }
-        // A page written since the mapping was made (relocations, a debugger's
-        // breakpoint) exists only in memory: such a mapping is never let go.
-        if (candidate && line.substr(0, ANONYMOUS.size()) == ANONYMOUS) {
-            line.remove_prefix(ANONYMOUS.size());
-            std::string_view kb = Field(line);
-            if (kb == "0" && range.end > range.begin) out.push_back(range);
-            candidate = false;
-        }
+    if (pageSize == 0) return out;
+    for (const Segment& s : segments) {
+        if (s.writable || s.fileSize == 0) continue;
+        uintptr_t begin = (s.address + pageSize - 1) / pageSize * pageSize;
+        uintptr_t end = (s.address + s.fileSize) / pageSize * pageSize;
+        if (end > begin) out.push_back({begin, end});
     }
     return out;
 }
 
-size_t DropCleanFilePages() {
 #if defined(__linux__)
-    int fd = ::open("/proc/self/smaps", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    std::string text;
-    for (;;) {
-        size_t at = text.size();
-        text.resize(at + 256 * 1024);
-        ssize_t n = ::read(fd, text.data() + at, text.size() - at);
-        text.resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
-        if (n <= 0) break;
+namespace {
+
+// Code the loader wrote to (text relocations) exists only in memory.
+bool TextRelocated(const dl_phdr_info& info) {
+    for (int i = 0; i < info.dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info.dlpi_phdr[i];
+        if (ph.p_type != PT_DYNAMIC) continue;
+        for (auto* d = reinterpret_cast<const ElfW(Dyn)*>(info.dlpi_addr + ph.p_vaddr); d->d_tag != DT_NULL;
+             ++d)
+            if (d->d_tag == DT_TEXTREL || (d->d_tag == DT_FLAGS && (d->d_un.d_val & DF_TEXTREL))) return true;
     }
-    ::close(fd);
+    return false;
+}
+
+struct Walk {
+    const std::unordered_set<std::string>* held = nullptr;
+    size_t pageSize = 4096;
+    std::vector<Range> ranges;
+    std::vector<std::string> names;
+    bool first = true;
+};
+
+// Libraries loaded from files, by the path they were loaded from.
+int CollectNames(dl_phdr_info* info, size_t, void* data) {
+    auto& walk = *static_cast<Walk*>(data);
+    if (info->dlpi_name && info->dlpi_name[0] == '/') walk.names.emplace_back(info->dlpi_name);
+    return 0;
+}
+
+int CollectRanges(dl_phdr_info* info, size_t, void* data) {
+    auto& walk = *static_cast<Walk*>(data);
+    // The program itself comes first, nameless, and is never unloaded; the
+    // system's own page (linux-vdso) has a name without a path and is skipped.
+    bool program = walk.first && info->dlpi_name && info->dlpi_name[0] == '\0';
+    walk.first = false;
+    if (!program && !(info->dlpi_name && walk.held->count(info->dlpi_name))) return 0;
+    if (TextRelocated(*info)) return 0;
+    std::vector<Segment> segments;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type == PT_LOAD)
+            segments.push_back({info->dlpi_addr + ph.p_vaddr, ph.p_filesz, (ph.p_flags & PF_W) != 0});
+    }
+    for (const Range& r : CodeRanges(segments, walk.pageSize)) walk.ranges.push_back(r);
+    return 0;
+}
+
+}  // namespace
+#endif
+
+size_t DropCodePages() {
+#if defined(__linux__)
+    Walk walk;
+    long page = sysconf(_SC_PAGESIZE);
+    if (page > 0) walk.pageSize = static_cast<size_t>(page);
+    dl_iterate_phdr(CollectNames, &walk);
+    // Held loaded until the unmapping is done: a library another thread unloads
+    // meanwhile would leave its addresses free for new memory to be put at.
+    std::vector<void*> handles;
+    std::unordered_set<std::string> held;
+    for (const std::string& name : walk.names)
+        if (void* h = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+            handles.push_back(h);
+            held.insert(name);
+        }
+    walk.held = &held;
+    dl_iterate_phdr(CollectRanges, &walk);
     size_t dropped = 0;
-    for (const Range& r : CleanFileMappings(text)) {
-        // A clean private page comes back from the file just as it was.
+    for (const Range& r : walk.ranges)
         if (madvise(reinterpret_cast<void*>(r.begin), r.end - r.begin, MADV_DONTNEED) == 0)
             dropped += r.end - r.begin;
-    }
+    for (void* h : handles) dlclose(h);
     return dropped;
 #else
     return 0;
@@ -114,7 +117,7 @@ void ReleaseNow() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
-    DropCleanFilePages();
+    DropCodePages();
 }
 
 std::mutex releaseLock;

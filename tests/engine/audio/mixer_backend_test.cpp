@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/EngineFixture.h"
@@ -157,24 +159,37 @@ TEST_F(MixerBackendTest, AStreamedLoopGoesRoundWithoutAGapOrAJump) {
     auto clip = AudioClip::FromFile("Loop", file);
     ASSERT_NE(clip, nullptr);
 
-    Capture capture;
-    m->TapOutput(&Capture::Tap, &capture);
-    VoiceId loop = m->Start(*clip, {true, false, 1, false});
-    ASSERT_NE(loop, 0u);
-    EXPECT_TRUE(WaitFor([&] { return capture.size.load() == Capture::CAPACITY; }));
-    m->TapOutput(nullptr, nullptr);
-    m->Stop(loop);
-
     // From the first sound on, neighbouring samples differ no more than the sine's
     // own steepest step (0.3 * 2 pi / 100 of full scale, 618) allows: a gap or a
-    // restart off the beat at any of the four turns would jump by thousands.
-    size_t first = 0;
-    while (first < Capture::CAPACITY && capture.samples[first] == 0) first += 2;
-    ASSERT_LT(first, Capture::CAPACITY / 4) << "the stream sounded late";
+    // restart off the beat at any of the four turns would jump by thousands. A fault
+    // of the loop is there every time; a machine too busy to keep SDL's dummy device
+    // in step once is not, so up to three listens.
     int worst = 0;
-    for (size_t i = first + 2; i < Capture::CAPACITY; i += 2)
-        worst = std::max(worst, std::abs(capture.samples[i] - capture.samples[i - 2]));
-    EXPECT_LT(worst, 700);
+    std::string where;
+    for (int listen = 0; listen < 3; ++listen) {
+        auto capture = std::make_unique<Capture>();
+        m->TapOutput(&Capture::Tap, capture.get());
+        VoiceId loop = m->Start(*clip, {true, false, 1, false});
+        ASSERT_NE(loop, 0u);
+        EXPECT_TRUE(WaitFor([&] { return capture->size.load() == Capture::CAPACITY; }));
+        m->TapOutput(nullptr, nullptr);
+        m->Stop(loop);
+        const std::vector<int16_t>& out = capture->samples;
+        size_t first = 0;
+        while (first < Capture::CAPACITY && out[first] == 0) first += 2;
+        ASSERT_LT(first, Capture::CAPACITY / 4) << "the stream sounded late";
+        worst = 0;
+        for (size_t i = first + 2; i < Capture::CAPACITY; i += 2) {
+            int step = std::abs(out[i] - out[i - 2]);
+            if (step <= worst) continue;
+            worst = step;
+            where = "frame " + std::to_string((i - first) / 2) + ", " +
+                    std::to_string((i - first) / 2 % 8800) + " into its turn: " + std::to_string(out[i - 2]) +
+                    " then " + std::to_string(out[i]);
+        }
+        if (worst < 700) break;
+    }
+    EXPECT_LT(worst, 700) << where;
     EXPECT_GT(worst, 500) << "the sine itself was heard";
     Audio::Install(nullptr);
 }

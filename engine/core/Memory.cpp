@@ -2,6 +2,7 @@
 
 // <cstdlib> first: the C library's own macros (__GLIBC__) come with it.
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <mutex>
 #include <string>
@@ -13,6 +14,7 @@
 #endif
 #if defined(__linux__)
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -45,6 +47,20 @@ bool TextRelocated(const dl_phdr_info& info) {
             if (d->d_tag == DT_TEXTREL || (d->d_tag == DT_FLAGS && (d->d_un.d_val & DF_TEXTREL))) return true;
     }
     return false;
+}
+
+// A debugger's breakpoints are written into code pages: letting those go would
+// take them away.
+bool Traced() {
+    char status[4096];
+    int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ssize_t n = ::read(fd, status, sizeof status - 1);
+    ::close(fd);
+    if (n <= 0) return false;
+    status[n] = '\0';
+    const char* tracer = std::strstr(status, "TracerPid:");
+    return tracer && std::strtol(tracer + 10, nullptr, 10) != 0;
 }
 
 struct Walk {
@@ -85,6 +101,7 @@ int CollectRanges(dl_phdr_info* info, size_t, void* data) {
 
 size_t DropCodePages() {
 #if defined(__linux__)
+    if (Traced()) return 0;
     Walk walk;
     long page = sysconf(_SC_PAGESIZE);
     if (page > 0) walk.pageSize = static_cast<size_t>(page);

@@ -23,7 +23,8 @@ void WaitForRelease();
 // no other thread can unload it under the unmapping. Those pages are the file's
 // own, never written: a later use maps them back in from the file (the system's
 // file cache, mostly), as the first use did. Writable segments (data, relocated
-// constants) are never touched, nor a library whose code the loader patched.
+// constants) are never touched, nor a library whose code the loader patched,
+// nor anything while a debugger is attached (its breakpoints live in code pages).
 // Returns the bytes let go.
 size_t DropCodePages();
 

@@ -64,6 +64,10 @@ TEST(Memory, OnlyWholePagesOfSegmentsWithoutWriteAccessAreLetGo) {
 }
 
 TEST(Memory, LoadedCodeLeavesTheResidentSetAndRunsOnWithItsDataIntact) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("TracerPid:", 0) == 0 && std::stol(line.substr(10)) != 0)
+            GTEST_SKIP() << "under a debugger no code is let go (its breakpoints are in it)";
     // Code of the program and of a library loaded from a file, both resident now.
     void* self = reinterpret_cast<void*>(&ResidentKb);
     void* library = dlsym(RTLD_DEFAULT, "cos");

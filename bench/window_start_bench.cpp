@@ -32,8 +32,9 @@ struct Launch {
     Clock::time_point started;
 };
 
-// With a trace the game's log goes there instead of stderr.
-Launch Start(int run, bool traced) {
+// With a trace the game's log goes there instead of stderr. A first run, when
+// `firstRun`: the GL driver's shader cache starts empty too.
+Launch Start(int run, bool traced, bool firstRun = false) {
     Launch l;
     fs::path base =
         fs::temp_directory_path() / ("tiptoe-start-" + std::to_string(getpid()) + "-" + std::to_string(run));
@@ -47,6 +48,7 @@ Launch Start(int run, bool traced) {
     l.started = Clock::now();
     l.pid = fork();
     if (l.pid == 0) {
+        if (firstRun) setenv("MESA_SHADER_CACHE_DIR", (base / "shader-cache").c_str(), 1);
         dup2(fds[1], STDERR_FILENO);
         close(fds[0]);
         if (traced)
@@ -136,9 +138,11 @@ void BM_WindowMenuResident(benchmark::State& state) {
     int run = 100;
     long kb = 0;
     for (auto _ : state) {
-        Launch l = Start(run++, true);
+        Launch l = Start(run++, true, state.range(0) != 0);
         bool ok = WaitForTrace(l, R"("path":"Canvas/MainMenu","value":true)", 20);
-        if (ok) usleep(1000000);  // the menu's opening animation settles
+        // The menu's opening animation settles, and the memory release that follows
+        // its first frames (1.5 s after it opens) is done.
+        if (ok) usleep(2500000);
         kb = ok ? ResidentKb(l.pid) : -1;
         Stop(l);
         if (!ok) {
@@ -149,6 +153,11 @@ void BM_WindowMenuResident(benchmark::State& state) {
     state.counters["resident_mb"] = static_cast<double>(kb) / 1024.0;
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_WindowMenuResident)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowMenuResident)
+    ->ArgName("first_run")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -92,4 +92,9 @@ engine::Routine UIManager::Preload() {
 
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(BGM::BGM);
     engine::Memory::ReleaseFree();  // what loading used and let go
+    // Once more when the menu has opened: its first frames had the GL driver build
+    // the shaders it draws with (all of them on a first run, with no shader cache),
+    // which brings the driver's compiler back in.
+    co_await engine::WaitForSecondsRealtime(1.5);
+    engine::Memory::ReleaseFree();
 }

@@ -22,6 +22,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Captures what the device plays, from the tap's installation on.
+struct Capture {
+    explicit Capture(size_t samples) : samples(samples) {}
+    std::vector<int16_t> samples;  // interleaved stereo
+    std::atomic<size_t> size{0};
+    bool Full() const { return size.load() == samples.size(); }
+    static void Tap(void* user, int16_t* out, int bytes) {
+        auto* c = static_cast<Capture*>(user);
+        size_t at = c->size.load();
+        size_t n = std::min(static_cast<size_t>(bytes) / sizeof(int16_t), c->samples.size() - at);
+        std::copy(out, out + n, c->samples.begin() + static_cast<std::ptrdiff_t>(at));
+        c->size.store(at + n);
+    }
+};
+
 class MixerBackendTest : public enginetest::EngineTest {
 protected:
     fs::path file =
@@ -113,7 +128,23 @@ TEST_F(MixerBackendTest, LongClipsStreamOneAtATimeAndLoopUntilStopped) {
     loop = m->Start(*music, {true, false, 0.5f, false});
     SDL_Delay(500);  // more than three times round
     EXPECT_TRUE(m->IsPlaying(loop));
+    // Muted, the stream sounds no more; unmuted, it does again.
+    auto heard = [&] {
+        Capture c(4410 * 2);
+        m->TapOutput(&Capture::Tap, &c);
+        WaitFor([&] { return c.Full(); });
+        m->TapOutput(nullptr, nullptr);
+        int loudest = 0;
+        for (int16_t v : c.samples) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+        return loudest;
+    };
+    EXPECT_GT(heard(), 3000);
     m->SetVolume(loop, 1, true);
+    SDL_Delay(50);  // what was mixed before the change has played
+    EXPECT_EQ(heard(), 0);
+    m->SetVolume(loop, 1, false);
+    SDL_Delay(50);
+    EXPECT_GT(heard(), 6000);
     Audio::SetPaused(true);
     SDL_Delay(50);
     EXPECT_TRUE(m->IsPlaying(loop)) << "paused, not ended";
@@ -133,20 +164,6 @@ TEST_F(MixerBackendTest, LongClipsStreamOneAtATimeAndLoopUntilStopped) {
     Audio::Install(nullptr);
 }
 
-// Captures what the device plays.
-struct Capture {
-    static constexpr size_t CAPACITY = 44100 * 2;  // one second of stereo
-    std::vector<int16_t> samples = std::vector<int16_t>(CAPACITY);
-    std::atomic<size_t> size{0};
-    static void Tap(void* user, int16_t* out, int bytes) {
-        auto* c = static_cast<Capture*>(user);
-        size_t at = c->size.load();
-        size_t n = std::min(static_cast<size_t>(bytes) / sizeof(int16_t), CAPACITY - at);
-        std::copy(out, out + n, c->samples.begin() + static_cast<std::ptrdiff_t>(at));
-        c->size.store(at + n);
-    }
-};
-
 TEST_F(MixerBackendTest, AStreamedLoopGoesRoundWithoutAGapOrAJump) {
     MixerAudioBackend* m = InstallDummyDevice();
     ASSERT_NE(m, nullptr);
@@ -164,22 +181,23 @@ TEST_F(MixerBackendTest, AStreamedLoopGoesRoundWithoutAGapOrAJump) {
     // restart off the beat at any of the four turns would jump by thousands. A fault
     // of the loop is there every time; a machine too busy to keep SDL's dummy device
     // in step once is not, so up to three listens.
+    constexpr size_t CAPACITY = 44100 * 2;  // one second of stereo
     int worst = 0;
     std::string where;
     for (int listen = 0; listen < 3; ++listen) {
-        auto capture = std::make_unique<Capture>();
+        auto capture = std::make_unique<Capture>(CAPACITY);
         m->TapOutput(&Capture::Tap, capture.get());
         VoiceId loop = m->Start(*clip, {true, false, 1, false});
         ASSERT_NE(loop, 0u);
-        EXPECT_TRUE(WaitFor([&] { return capture->size.load() == Capture::CAPACITY; }));
+        EXPECT_TRUE(WaitFor([&] { return capture->Full(); }));
         m->TapOutput(nullptr, nullptr);
         m->Stop(loop);
         const std::vector<int16_t>& out = capture->samples;
         size_t first = 0;
-        while (first < Capture::CAPACITY && out[first] == 0) first += 2;
-        ASSERT_LT(first, Capture::CAPACITY / 4) << "the stream sounded late";
+        while (first < CAPACITY && out[first] == 0) first += 2;
+        ASSERT_LT(first, CAPACITY / 4) << "the stream sounded late";
         worst = 0;
-        for (size_t i = first + 2; i < Capture::CAPACITY; i += 2) {
+        for (size_t i = first + 2; i < CAPACITY; i += 2) {
             int step = std::abs(out[i] - out[i - 2]);
             if (step <= worst) continue;
             worst = step;

@@ -106,11 +106,14 @@ void Stop(Launch& l) {
     fs::remove_all(l.data.parent_path());
 }
 
+bool HasDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY")) return true;
+    state.SkipWithError("no DISPLAY: run under Xvfb");
+    return false;
+}
+
 void BM_WindowFirstFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no DISPLAY: run under Xvfb");
-        return;
-    }
+    if (!HasDisplay(state)) return;
     int run = 0;
     double worst = 0;
     for (auto _ : state) {
@@ -131,10 +134,7 @@ void BM_WindowFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_WindowMenuResident(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no DISPLAY: run under Xvfb");
-        return;
-    }
+    if (!HasDisplay(state)) return;
     int run = 100;
     long kb = 0;
     for (auto _ : state) {

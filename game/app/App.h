@@ -1,7 +1,11 @@
 #pragma once
 // The game's application shell: builds the engine and its systems from the
 // command line, loads the main scene, runs the window or the headless loop and
-// returns the process exit code (see ExitCode).
+// returns the process exit code (see ExitCode). Its steps are AppPlan (the
+// command line read), AppDevices (store, SDL, window) and AppRun (the engine,
+// one Frame per frame).
+#include <cstdint>
+
 #include "game/app/CommandLine.h"
 
 enum ExitCode : int {

@@ -1,0 +1,66 @@
+#include "game/app/AppDevices.h"
+
+#include <chrono>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Random.h"
+#include "game/app/App.h"
+
+namespace {
+
+// Headless runs never touch the player's own save unless a folder is named;
+// neither does --start-level, which would overwrite it.
+std::unique_ptr<engine::Prefs> OpenStore(const CommandLine& o, const AppPlan& plan) {
+    if (!o.dataDir.empty()) return engine::Prefs::Open(o.dataDir);
+    if (plan.headless || plan.startLevel > 0) return engine::Prefs::InMemory();
+    return engine::Prefs::OpenDefault();
+}
+
+uint64_t SeedFor(const CommandLine& o, bool headless) {
+    if (o.seed) return *o.seed;
+    if (headless) return DEFAULT_HEADLESS_SEED;
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+void AppDevices::InstallStore() {
+    if (!storeOpening_.valid()) return;
+    auto [opened, lines] = storeOpening_.get();
+    engine::LogHold::Replay(lines);
+    store_.emplace(std::move(opened));
+}
+
+bool AppDevices::Open(const CommandLine& o, const AppPlan& plan, const char* argv0, int& exitCode) {
+    if (!plan.headless) {
+        driverWarmUp_.emplace();
+        storeOpening_ = std::async(std::launch::async, [&o, &plan] {
+            engine::LogHold hold;
+            std::unique_ptr<engine::Prefs> opened = OpenStore(o, plan);
+            return OpenedStore{std::move(opened), hold.Take()};
+        });
+    }
+    engine::AssetStore::SetRoot(o.assetsDir.empty() ? engine::AssetStore::DefaultRoot(argv0) : o.assetsDir);
+    if (plan.headless) store_.emplace(OpenStore(o, plan));
+    seed_ = SeedFor(o, plan.headless);
+    engine::Random::Seed(seed_);
+
+    if (!plan.headless || plan.offscreen) {
+        sdl_.emplace();
+        engine::WindowConfig config;
+        config.offscreen = plan.headless;
+        if (o.width > 0) {
+            config.width = o.width;
+            config.height = o.height;
+        }
+        window_ = engine::Window::Open(config);
+        if (driverWarmUp_) driverWarmUp_->Finish();
+        if (!window_) {
+            InstallStore();  // its lines are part of the run's story
+            exitCode = EXIT_NO_WINDOW;
+            return false;
+        }
+    }
+    InstallStore();
+    return true;
+}

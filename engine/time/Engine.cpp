@@ -91,23 +91,36 @@ void Engine::Tick(double realDtSeconds) {
     ++time_.frame;
     time_.frameRealUs = realUs;
     time_.frameScaledUs = scaledUs;
-    time_.realUs += realUs;
 
     // 2. Fixed steps of 0.02 s on scaled time; none while the time scale is 0.
-    time_.accumulatorUs += scaledUs;
+    // Each step reads its own time: step k of the frame ends at fixedUs, and
+    // the real clock reads the matching point of the frame's real time, so a
+    // physics step sees the clock advance by the step each time.
     int64_t frameStartScaled = time_.scaledUs;
+    int64_t frameEndScaled = frameStartScaled + scaledUs;
+    int64_t frameEndReal = time_.realUs + realUs;
+    int64_t frameStartReal = time_.realUs;
+    time_.accumulatorUs += scaledUs;
     time_.fixedStepsThisFrame = 0;
     while (time_.accumulatorUs >= TimeState::FIXED_STEP_US) {
         if (time_.fixedStepsThisFrame == TimeState::MAX_FIXED_STEPS) {
-            time_.accumulatorUs = 0;  // drop what we cannot catch up on
+            // Drop what we cannot catch up on; the fixed clock skips it too.
+            time_.accumulatorUs = 0;
+            time_.fixedUs = frameEndScaled;
             break;
         }
         time_.accumulatorUs -= TimeState::FIXED_STEP_US;
+        time_.fixedUs += TimeState::FIXED_STEP_US;
+        time_.scaledUs = time_.fixedUs;
+        // scaledUs > 0 here: a step needs scaled time. Integer arithmetic, so
+        // every run reads the same microseconds.
+        time_.realUs = frameStartReal + (time_.fixedUs - frameStartScaled) * realUs / scaledUs;
         routines_.SetClock(time_.scaledUs, time_.realUs, time_.frame);
         FixedStep();
         ++time_.fixedStepsThisFrame;
     }
-    time_.scaledUs = frameStartScaled + scaledUs;
+    time_.scaledUs = frameEndScaled;
+    time_.realUs = frameEndReal;
     routines_.SetClock(time_.scaledUs, time_.realUs, time_.frame);
 
     // 3-4. Start, then Update.
@@ -146,6 +159,9 @@ float fixedDeltaTime() {
 }
 double time() {
     return static_cast<double>(T().scaledUs) * 1e-6;
+}
+double fixedTime() {
+    return static_cast<double>(T().fixedUs) * 1e-6;
 }
 double unscaledTime() {
     return static_cast<double>(T().realUs) * 1e-6;

@@ -42,8 +42,11 @@ struct TimeState {
     // Bound on fixed steps per frame, so a high time scale cannot stall a frame.
     static constexpr int MAX_FIXED_STEPS = 16;
 
+    // Inside a fixed step realUs and scaledUs read that step's own time (see
+    // Engine::Tick); elsewhere the frame's.
     int64_t realUs = 0;    // unscaled time since start
     int64_t scaledUs = 0;  // game time
+    int64_t fixedUs = 0;   // game time the fixed steps have simulated up to
     int64_t frameRealUs = 0;
     int64_t frameScaledUs = 0;
     int64_t accumulatorUs = 0;
@@ -115,6 +118,7 @@ namespace Time {
 float deltaTime();          // scaled frame time (the fixed step inside FixedUpdate)
 float unscaledDeltaTime();  // real frame time
 float fixedDeltaTime();     // 0.02
+double fixedTime();         // game seconds the fixed steps have reached (the step's own inside one)
 double time();              // scaled seconds since start
 double unscaledTime();      // real seconds since start
 double realtimeSinceStartup();

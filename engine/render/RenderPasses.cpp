@@ -264,4 +264,29 @@ void Renderer::Impl::DrawSky(const Material& sky, RenderStats& stats) {
     ++stats.drawCalls;
 }
 
+void Renderer::Impl::ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    bool exact = rw == dw && rh == dh;
+    const gl::Program& p = program(gl::ProgramKind::SCALE_UP);
+    if (exact || !p.id() || p.flat()) {
+        // Same size (the target is there for a depth texture), or no program: a copy.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.framebuffer());
+        glBlitFramebuffer(0, 0, rw, rh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ++stats.drawCalls;
+        return;
+    }
+    // A software rasteriser's scaled blit is several times dearer than drawing the
+    // target as a texture over the window.
+    gl.UseProgram(p.id());
+    gl.Depth(false, false);
+    gl.Blend(BlendMode::OPAQUE);
+    gl.Cull(false);
+    gl.BindTexture(sceneTarget.colorTexture(), res.sampler(false));
+    gl.BindVao(res.skyVao());  // any vertex array: the triangle is made from vertex numbers
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
 }  // namespace engine

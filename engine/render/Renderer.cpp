@@ -22,6 +22,30 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 }
 }  // namespace
 
+const char* FramePassName(FramePass pass) {
+    switch (pass) {
+        case FramePass::CLEAR:
+            return "clear";
+        case FramePass::OPAQUE:
+            return "opaque";
+        case FramePass::SKY:
+            return "sky";
+        case FramePass::DEPTH_COPY:
+            return "depth copy";
+        case FramePass::SHADOWS:
+            return "shadows";
+        case FramePass::TRANSPARENT:
+            return "transparent";
+        case FramePass::SCALE_UP:
+            return "scale-up";
+        case FramePass::OVERLAY:
+            return "overlay";
+        case FramePass::COUNT:
+            break;
+    }
+    return "?";
+}
+
 Renderer* Renderer::Current() {
     return current;
 }
@@ -46,6 +70,7 @@ Renderer::~Renderer() {
         impl_->sceneTarget.Release();
         impl_->depthCopy.Release();
         impl_->overlay.Release();
+        impl_->ReleaseQueries();
     }
     if (current == this) current = nullptr;
 }
@@ -71,6 +96,7 @@ void Renderer::OnContextLost() {
     impl_->sceneTarget.Forget();
     impl_->depthCopy.Forget();
     impl_->overlay.Forget();
+    impl_->ForgetQueries();
     impl_->gl.Invalidate();
     impl_->drewFrame = false;
     ready_ = false;
@@ -150,7 +176,7 @@ void Renderer::Render() {
     const OverlayList* overlay = overlayProvider_ ? overlayProvider_() : nullptr;
     Clock::time_point t1 = Clock::now();
 
-    // 2. Submit.
+    // 2. Submit, pass by pass.
     gpu::DrainReleases();
     d.res.Sweep(d.frame);
     d.gl.Invalidate();
@@ -161,56 +187,51 @@ void Renderer::Render() {
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);  // left-handed world: clockwise triangles face the viewer
     glCullFace(GL_BACK);
-    d.gl.Depth(true, true);  // clearing honours the depth mask
-    Color bg = cam ? cam->backgroundColor : noCameraColor;
-    GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    // The sky covers whatever the scene leaves, so the colour clear (a whole-screen
-    // write, as dear as a draw on a software rasteriser) is only needed without it.
-    if (!cam || cam->clearFlags == CameraClearFlags::SOLID_COLOR ||
-        (cam->clearFlags == CameraClearFlags::SKYBOX && !sky))
-        clear |= GL_COLOR_BUFFER_BIT;
-    if (cam && cam->clearFlags == CameraClearFlags::NOTHING) clear = 0;
-    glClearColor(bg.r, bg.g, bg.b, 1.f);
-    if (clear) glClear(clear);
-    // A software rasteriser clears a frame that holds only the clear in one sweep,
-    // but tile by tile, row by row, once drawing follows in the same batch of work:
-    // handing the clear over on its own is about a tenth of the frame there. (Not
-    // on GPUs: a tiled one would write the cleared screen out and read it back.)
-    if (clear && d.softwareRasteriser) glFlush();
+    bool counting = countFragments_ && !gl::IsGles();
+    if (counting && !d.fragmentQueries[0])
+        glGenQueries(static_cast<GLsizei>(FRAME_PASS_COUNT), d.fragmentQueries);
+    uint32_t ran = 0;
+    auto pass = [&](FramePass p, auto&& draw) {
+        uint32_t bit = 1u << static_cast<unsigned>(p);
+        if (skippedPasses_ & bit) return;
+        ran |= bit;
+        if (counting) glBeginQuery(GL_SAMPLES_PASSED, d.fragmentQueries[static_cast<size_t>(p)]);
+        draw();
+        if (counting) glEndQuery(GL_SAMPLES_PASSED);
+    };
 
+    pass(FramePass::CLEAR, [&] { d.Clear(cam, sky, noCameraColor); });
     if (cam) {
         d.res.UploadInstances(d.ordered);
         d.res.UploadParticles(d.particleVerts);
         d.SetFrameUniforms();
-        d.DrawMeshBatches(d.opaqueBatches, Pass::OPAQUE, stats);
-        if (sky) d.DrawSky(*sky, stats);
-        if (depthTexture && d.depthCopy.Ensure(rw, rh, RenderTarget::Kind::DEPTH_TEXTURE)) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget.framebuffer());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.depthCopy.framebuffer());
-            glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, d.sceneTarget.framebuffer());
-            d.depthTextureReady = true;
-        }
-        d.DrawMeshBatches(d.shadowBatches, Pass::SHADOW, stats);
-        d.DrawTransparent(stats);
+        pass(FramePass::OPAQUE, [&] { d.DrawMeshBatches(d.opaqueBatches, Pass::OPAQUE, stats); });
+        if (sky) pass(FramePass::SKY, [&] { d.DrawSky(*sky, stats); });
+        if (depthTexture) pass(FramePass::DEPTH_COPY, [&] { d.CopyDepth(rw, rh); });
+        pass(FramePass::SHADOWS, [&] { d.DrawMeshBatches(d.shadowBatches, Pass::SHADOW, stats); });
+        pass(FramePass::TRANSPARENT, [&] { d.DrawTransparent(stats); });
     }
-
     if (offscreen) {
-        // 6. Scale the scene up to the window.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, rw, rh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                          rw == dw && rh == dh ? GL_NEAREST : GL_LINEAR);
+        pass(FramePass::SCALE_UP, [&] { d.ScaleUp(rw, rh, dw, dh, stats); });
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, dw, dh);
-        ++stats.drawCalls;
     }
-    // 7. The overlay, in Screen pixels over the whole window.
     if (overlay) {
-        const gl::Program* programs[3] = {&d.program(gl::ProgramKind::OVERLAY),
-                                          &d.program(gl::ProgramKind::OVERLAY_TEXTURED),
-                                          &d.program(gl::ProgramKind::OVERLAY_DISTANCE)};
-        d.overlay.Draw(*overlay, programs, d.res, d.gl, rw, rh, dw, dh, stats);
+        pass(FramePass::OVERLAY, [&] {
+            const gl::Program* programs[3] = {&d.program(gl::ProgramKind::OVERLAY),
+                                              &d.program(gl::ProgramKind::OVERLAY_TEXTURED),
+                                              &d.program(gl::ProgramKind::OVERLAY_DISTANCE)};
+            d.overlay.Draw(*overlay, programs, d.res, d.gl, rw, rh, dw, dh, stats);
+        });
+    }
+    if (counting) {
+        for (size_t p = 0; p < FRAME_PASS_COUNT; ++p) {
+            if (!(ran & (1u << p))) continue;
+            GLuint64 n = 0;
+            glGetQueryObjectui64v(d.fragmentQueries[p], GL_QUERY_RESULT, &n);
+            stats.passFragments[p] = n;
+        }
+        stats.fragmentsCounted = true;
     }
     d.drewFrame = true;
     Clock::time_point t2 = Clock::now();
@@ -228,6 +249,46 @@ void Renderer::Render() {
     stats.submitMs = Ms(t1, t2);
     stats.frameMs = Ms(t0, Clock::now());
     stats_ = stats;
+}
+
+void Renderer::Impl::Clear(const Camera* cam, const Material* sky, Color noCamera) {
+    gl.Depth(true, true);  // clearing honours the depth mask
+    Color bg = cam ? cam->backgroundColor : noCamera;
+    GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    // The sky covers whatever the scene leaves, so the colour clear (a whole-screen
+    // write, as dear as a draw on a software rasteriser) is only needed without it.
+    if (!cam || cam->clearFlags == CameraClearFlags::SOLID_COLOR ||
+        (cam->clearFlags == CameraClearFlags::SKYBOX && !sky))
+        clear |= GL_COLOR_BUFFER_BIT;
+    if (cam && cam->clearFlags == CameraClearFlags::NOTHING) clear = 0;
+    glClearColor(bg.r, bg.g, bg.b, 1.f);
+    if (clear) glClear(clear);
+    // A software rasteriser clears a frame that holds only the clear in one sweep,
+    // but tile by tile, row by row, once drawing follows in the same batch of work:
+    // handing the clear over on its own is about a tenth of the frame there. (Not
+    // on GPUs: a tiled one would write the cleared screen out and read it back.)
+    if (clear && softwareRasteriser) glFlush();
+}
+
+void Renderer::Impl::CopyDepth(int rw, int rh) {
+    if (!depthCopy.Ensure(rw, rh, RenderTarget::Kind::DEPTH_TEXTURE)) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopy.framebuffer());
+    glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer());
+    depthTextureReady = true;
+}
+
+void Renderer::RenderClearOnly() {
+    if (!ready_ && !Init()) return;
+    int dw = Screen::drawableWidth(), dh = Screen::drawableHeight();
+    if (dw <= 0 || dh <= 0) return;
+    impl_->gl.Invalidate();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    glDisable(GL_SCISSOR_TEST);
+    impl_->Clear(nullptr, nullptr, noCameraColor);
+    impl_->drewFrame = true;
 }
 
 // ---- GL state cache ----

@@ -3,21 +3,25 @@
 // Installed into the engine by whoever owns a GL context (the window shell, an
 // offscreen test, a benchmark): engine.SetRenderer(std::make_unique<Renderer>()).
 //
-// One frame (Render, step 9 of Engine::Tick):
-//   1. gather: every visible mesh renderer, sprite, blob shadow and particle
-//      system, culled against the view, into one list of draw items with their
+// One frame (Render, step 9 of Engine::Tick) is a gather, then a list of named
+// passes (FramePass, in this order):
+//   gather: every visible mesh renderer, sprite, blob shadow and particle system,
+//      culled against the view, into one list of draw items with their
 //      per-instance data (own CPU work, timed as prepareMs);
-//   2. opaque items, sorted into batches (same mesh, texture and state: one
-//      instanced draw call each), batches front to back;
-//   3. the sky, over the pixels nothing covered;
-//   4. blob shadows; 5. transparent items back to front (cones, fading roofs,
-//      sprites, particles), neighbours with the same state merged into one draw;
-//   6. when the render resolution is below the window's (Screen::SetResolution),
-//      the scene target is scaled up to the window; 7. the overlay, in one pass.
+//   "clear"; "opaque": items sorted into batches (same mesh, texture and state:
+//      one instanced draw call each), batches front to back; "sky": over the
+//      pixels nothing covered; "depth copy" (a camera that keeps a depth
+//      texture); "shadows": blob shadows; "transparent": back to front (cones,
+//      fading roofs, sprites, particles), neighbours with the same state merged
+//      into one draw; "scale-up": when the render resolution is below the
+//      window's (Screen::SetResolution), the scene target drawn over the window;
+//      "overlay": the UI at the window's size, in one pass.
 //
 // Without a current GL context (or after a lost one) Render draws nothing and
 // waits; a window of size 0 x 0 (minimised) is skipped.
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +35,20 @@ class Image;
 class Transform;
 struct OverlayList;
 
+enum class FramePass : uint8_t {
+    CLEAR,
+    OPAQUE,
+    SKY,
+    DEPTH_COPY,
+    SHADOWS,
+    TRANSPARENT,
+    SCALE_UP,
+    OVERLAY,
+    COUNT
+};
+inline constexpr size_t FRAME_PASS_COUNT = static_cast<size_t>(FramePass::COUNT);
+const char* FramePassName(FramePass pass);
+
 struct RenderStats {
     int drawCalls = 0;
     int instances = 0;  // meshes, sprites and shadows drawn
@@ -41,6 +59,10 @@ struct RenderStats {
     double prepareMs = 0;  // the renderer's own CPU work (gather, cull, sort, build)
     double submitMs = 0;   // issuing GL calls, driver included
     double frameMs = 0;    // the whole of Render
+    // Fragments each pass wrote (that passed the depth test), while counting is on
+    // (Renderer::SetCountFragments); divided by the pixels drawn into, the overdraw.
+    uint64_t passFragments[FRAME_PASS_COUNT] = {};
+    bool fragmentsCounted = false;
 };
 
 class Renderer : public RenderSystem {
@@ -65,6 +87,17 @@ public:
     // The UI's overlay for this frame, or none. Asked once per frame.
     using OverlayProvider = std::function<const OverlayList*()>;
     void SetOverlayProvider(OverlayProvider provider) { overlayProvider_ = std::move(provider); }
+
+    // Measurements. Passes whose bit (1 << FramePass) is set are left out of every
+    // frame, to time what each costs.
+    void SetSkippedPasses(uint32_t mask) { skippedPasses_ = mask; }
+    // Counts the fragments each pass writes into stats().passFragments. Each frame
+    // then waits for the answers: for measurements only. Desktop GL only (GLES 3.0
+    // has no sample counts); elsewhere nothing is counted.
+    void SetCountFragments(bool on) { countFragments_ = on; }
+    // A frame that only clears the window, as Render does first: the floor every
+    // frame of this size stands on.
+    void RenderClearOnly();
 
     // Colour behind everything when no camera is enabled.
     Color noCameraColor = Color::Black();
@@ -97,6 +130,8 @@ private:
     PoseProvider poseProvider_;
     OverlayProvider overlayProvider_;
     RenderStats stats_;
+    uint32_t skippedPasses_ = 0;
+    bool countFragments_ = false;
     bool ready_ = false;
     int windowListener_ = 0;
 };

@@ -114,6 +114,16 @@ struct Renderer::Impl {
     std::vector<uint32_t> mergeIndices;
     void MergeSmallMeshes(std::vector<DrawItem>& items);
 
+    // Sample-count queries, one per pass (Renderer::SetCountFragments).
+    GLuint fragmentQueries[FRAME_PASS_COUNT] = {};
+    void ReleaseQueries() {
+        if (fragmentQueries[0]) glDeleteQueries(static_cast<GLsizei>(FRAME_PASS_COUNT), fragmentQueries);
+        ForgetQueries();
+    }
+    void ForgetQueries() {
+        for (GLuint& q : fragmentQueries) q = 0;
+    }
+
     uint64_t frame = 0;
     bool drewFrame = false;
     bool softwareRasteriser = false;  // the driver draws on the CPU (see gl::IsSoftwareRasteriser)
@@ -149,11 +159,16 @@ struct Renderer::Impl {
     Vec3 SunDirection(const SkyParams& s) const {
         return glm::length(s.sunDirection) > 1e-6f ? glm::normalize(s.sunDirection) : -light.direction;
     }
+    // Renderer.cpp
+    void Clear(const Camera* cam, const Material* sky, Color noCamera);
+    void CopyDepth(int rw, int rh);
     // RenderPasses.cpp
     void BuildBatches();
     void DrawMeshBatches(const std::vector<Batch>& batches, Pass pass, RenderStats& stats);
     void DrawTransparent(RenderStats& stats);
     void DrawSky(const Material& sky, RenderStats& stats);
+    // The scene target over the whole window (bound, with its viewport).
+    void ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats);
     void SetFrameUniforms();
     void SetFrameUniforms(gl::ProgramKind k);
 };

@@ -219,6 +219,23 @@ void main() {
 }
 )";
 
+// The scene target over the whole window: one triangle that covers it, its corners
+// made from the vertex number (no buffer to read).
+constexpr const char* SCALE_UP_VS = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+constexpr const char* SCALE_UP_FS = R"(
+in vec2 v_uv;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_texture, v_uv).rgb, 1.0); }
+)";
+
 constexpr const char* FLAT_FS = R"(
 in vec4 v_color;
 out vec4 o_color;
@@ -250,6 +267,8 @@ const char* ProgramName(ProgramKind kind) {
             return "overlay (textured)";
         case ProgramKind::OVERLAY_DISTANCE:
             return "overlay (distance field)";
+        case ProgramKind::SCALE_UP:
+            return "scale-up";
         case ProgramKind::COUNT:
             break;
     }
@@ -276,6 +295,8 @@ ShaderSource SourceFor(ProgramKind kind) {
             return {textured + OVERLAY_VS, textured + OVERLAY_FS};
         case ProgramKind::OVERLAY_DISTANCE:
             return {OVERLAY_VS, std::string("#define DISTANCE_FIELD 1\n") + OVERLAY_FS};
+        case ProgramKind::SCALE_UP:
+            return {SCALE_UP_VS, SCALE_UP_FS};
         case ProgramKind::COUNT:
             break;
     }
@@ -296,6 +317,8 @@ ShaderSource FlatSourceFor(ProgramKind kind) {
         case ProgramKind::OVERLAY_TEXTURED:
         case ProgramKind::OVERLAY_DISTANCE:
             return {OVERLAY_FLAT_VS, FLAT_FS};
+        case ProgramKind::SCALE_UP:
+            return {};  // none: the renderer copies the target with a blit instead
         case ProgramKind::COUNT:
             break;
     }

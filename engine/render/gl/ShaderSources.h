@@ -19,6 +19,7 @@ enum class ProgramKind {
     OVERLAY,            // UI triangles in plain colours
     OVERLAY_TEXTURED,   // with a texture
     OVERLAY_DISTANCE,   // with a distance-field texture (text)
+    SCALE_UP,           // the scene target drawn over the window (a reduced render resolution)
     COUNT
 };
 

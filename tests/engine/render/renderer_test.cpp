@@ -132,6 +132,56 @@ TEST_F(Rendering, LowerResolutionIsScaledUpToTheWindow) {
     EXPECT_TRUE(Near(Centre(half), 26, 51, 230, 6));
 }
 
+TEST_F(Rendering, ScaledUpPictureKeepsItsPlaceAtEveryScale) {
+    // A box up and to the left of the centre: a flipped or shifted scale-up shows.
+    Material red;
+    red.color = {0.9f, 0.1f, 0.1f, 1.f};
+    red.lit = false;
+    Box(&red, {-1.2f, 1.6f, 0});
+    Image full = Frame();
+    for (int den : {2, 4}) {
+        Screen::SetResolution(WIDTH / den, HEIGHT / den, false);
+        Image scaled = Frame();
+        ASSERT_EQ(scaled.width(), WIDTH);
+        ImageDiff d = Compare(full, scaled, 40);
+        EXPECT_LT(d.differing, WIDTH * HEIGHT / 12) << "1/" << den;
+    }
+    Screen::SetResolution(WIDTH * 3 / 4, HEIGHT * 3 / 4, false);  // not a whole fraction
+    EXPECT_LT(Compare(full, Frame(), 40).differing, WIDTH * HEIGHT / 12);
+}
+
+TEST_F(Rendering, FragmentsAreCountedPerPassAndPassesCanBeLeftOut) {
+    Box(&blue);
+    Image drawn = Frame();
+    renderer->SetCountFragments(true);
+    Frame();
+    const RenderStats& s = renderer->stats();
+    if (!s.fragmentsCounted) GTEST_SKIP() << "no sample counts on this GL";
+    auto of = [&](FramePass p) { return s.passFragments[static_cast<size_t>(p)]; };
+    // The box's front face: the blue pixels of the picture.
+    uint64_t blue = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) blue += Near(At(drawn, x, y), 26, 51, 230, 6) ? 1 : 0;
+    EXPECT_NEAR(static_cast<double>(of(FramePass::OPAQUE)), static_cast<double>(blue), blue * 0.05 + 8);
+    EXPECT_EQ(of(FramePass::TRANSPARENT), 0u);
+    EXPECT_EQ(of(FramePass::SCALE_UP), 0u) << "no scale-up at full resolution";
+
+    Screen::SetResolution(WIDTH / 2, HEIGHT / 2, false);
+    Frame();
+    EXPECT_EQ(renderer->stats().passFragments[static_cast<size_t>(FramePass::SCALE_UP)],
+              static_cast<uint64_t>(WIDTH * HEIGHT))
+        << "one fragment per window pixel";
+    Screen::SetResolution(WIDTH, HEIGHT, false);
+
+    renderer->SetSkippedPasses(1u << static_cast<unsigned>(FramePass::OPAQUE));
+    Image without = Frame();
+    EXPECT_EQ(renderer->stats().passFragments[static_cast<size_t>(FramePass::OPAQUE)], 0u);
+    EXPECT_TRUE(Near(Centre(without), 0, 0, 0, 4)) << "the box left out";
+    renderer->SetSkippedPasses(0);
+    renderer->SetCountFragments(false);
+    EXPECT_TRUE(Near(Centre(Frame()), 26, 51, 230, 6));
+}
+
 TEST_F(Rendering, MaterialInstanceChangesOnlyItsRenderer) {
     Material shared = blue;
     shared.blend = BlendMode::FADE;

@@ -6,6 +6,7 @@
 
 #include "game/app/App.h"
 #include "game/app/ScreenshotStates.h"
+#include "game/app/StageRenderBench.h"
 
 namespace {
 
@@ -29,7 +30,13 @@ bool MakeAppPlan(const CommandLine& o, AppPlan& plan, int& exitCode) {
     plan.offscreen = o.renderOffscreen || !o.screenshotFile.empty();
     plan.startLevel = o.startLevel;
     std::string text;
-    if (!o.screenshotFile.empty()) {
+    if (IsStageBenchRun(o)) {
+        plan.headless = plan.offscreen = true;
+        plan.scriptName = "--bench-render --stage";
+        text = StageBenchPrelude();
+        plan.hasScript = true;
+        plan.startLevel = o.benchStage;
+    } else if (!o.screenshotFile.empty()) {
         const ScreenshotState& state =
             o.state.empty() ? DefaultScreenshotState() : *FindScreenshotState(o.state);
         plan.scriptName = "--state " + state.name;

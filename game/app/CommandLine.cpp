@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "game/app/ScreenshotStates.h"
+#include "game/core/Const.h"
 
 namespace fs = std::filesystem;
 
@@ -154,6 +155,28 @@ struct Parser {
         if (name == "--record") return OutputFile(name, out.recordFile);
         if (name == "--start-level") return Level(name, out.startLevel);
         if (name == "--size") return Size(name, out.width, out.height);
+        if (name == "--stage") {
+            std::string_view v;
+            if (!Value(name, v)) return false;
+            if (v == "all") {
+                out.benchStage = BENCH_ALL_STAGES;
+                return true;
+            }
+            auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out.benchStage);
+            if (ec != std::errc() || ptr != v.data() + v.size() || out.benchStage < 1 ||
+                out.benchStage > Const::TOTAL_LEVEL)
+                return Fail("--stage needs a stage from 1 to " + std::to_string(Const::TOTAL_LEVEL) +
+                            " or all, not " + std::string(v));
+            return true;
+        }
+        if (name == "--render-scale") {
+            std::string_view v;
+            if (!Value(name, v)) return false;
+            if (v != "100" && v != "75" && v != "50")
+                return Fail("--render-scale takes 100, 75 or 50, not " + std::string(v));
+            out.benchRenderScale = v == "100" ? 100 : v == "75" ? 75 : 50;
+            return true;
+        }
         if (name == "--render") {
             std::string_view v;
             if (!Value(name, v)) return false;
@@ -207,6 +230,9 @@ struct Parser {
         if (out.benchRender &&
             (!out.scriptFile.empty() || !out.screenshotFile.empty() || !out.recordFile.empty()))
             return Fail("--bench-render runs alone; leave out --script, --screenshot and --record");
+        if (out.benchStage != 0 && !out.benchRender) return Fail("--stage needs --bench-render");
+        if (out.benchRenderScale != 0 && out.benchStage == 0)
+            return Fail("--render-scale needs --bench-render --stage");
         return true;
     }
 };
@@ -222,7 +248,8 @@ bool ParseCommandLine(std::span<const std::string_view> args, CommandLine& out, 
 std::string CommandLineUsage() {
     return "usage: tiptoe [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]\n"
            "              [--script FILE] [--trace FILE] [--render offscreen] [--start-level N]\n"
-           "              [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE] [--bench-render]\n"
+           "              [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE]\n"
+           "              [--bench-render [--stage N|all] [--render-scale PERCENT]]\n"
            "\n"
            "  --headless          no window, no GPU, no sound card; fixed frame steps, as fast as possible\n"
            "  --data-dir DIR      where the saved game lives (headless default: memory only)\n"
@@ -237,6 +264,9 @@ std::string CommandLineUsage() {
            "  --size WxH          the window's or offscreen picture's size in pixels (1080x1920, 1280x720)\n"
            "  --record FILE       write what the player does as a script\n"
            "  --bench-render      measure the renderer on a stage-like frame\n"
+           "  --stage N|all       with --bench-render: stage N's play frame as the game draws it (or every\n"
+           "                      stage), beside the floor of a clear and swap of the same size\n"
+           "  --render-scale P    with --stage: the render resolution, 100, 75 or 50 % (default 100)\n"
            "\n"
            "Exit codes: 0 done, 1 script error (the line is on stderr), 2 bad arguments.\n";
 }

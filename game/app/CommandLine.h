@@ -3,7 +3,8 @@
 //
 //   tiptoe [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]
 //          [--script FILE] [--trace FILE] [--render offscreen] [--start-level N]
-//          [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE] [--bench-render]
+//          [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE]
+//          [--bench-render [--stage N|all] [--render-scale PERCENT]]
 //
 // Every value is checked here, before anything starts: a bad one is exit code 2.
 #include <cstdint>
@@ -29,6 +30,8 @@ struct CommandLine {
     int height = 0;
     std::filesystem::path recordFile;
     bool benchRender = false;
+    int benchStage = 0;         // --stage: 0 the renderer's own frame, BENCH_ALL_STAGES every stage
+    int benchRenderScale = 0;   // --render-scale: 100, 75 or 50; 0: 100
     bool help = false;
 };
 
@@ -37,6 +40,7 @@ inline constexpr double MAX_DT = 1.0 / 3.0;
 inline constexpr int MAX_START_LEVEL = 1000000;
 inline constexpr int MIN_SIZE = 64;
 inline constexpr int MAX_SIZE = 8192;
+inline constexpr int BENCH_ALL_STAGES = -1;
 
 // Reads argv[1..]. False with a one-line reason in `error` on a bad argument.
 bool ParseCommandLine(std::span<const std::string_view> args, CommandLine& out, std::string& error);

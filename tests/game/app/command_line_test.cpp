@@ -55,6 +55,11 @@ TEST_F(CommandLineTest, EveryOptionIsRead) {
     EXPECT_EQ(o.height, 720);
     EXPECT_FALSE(o.headless);
     EXPECT_DOUBLE_EQ(o.dt, 1.0 / 60.0);
+    ASSERT_TRUE(Parse({"--bench-render", "--stage", "25", "--render-scale", "75"}, o, error)) << error;
+    EXPECT_EQ(o.benchStage, 25);
+    EXPECT_EQ(o.benchRenderScale, 75);
+    ASSERT_TRUE(Parse({"--bench-render", "--stage", "all"}, o, error)) << error;
+    EXPECT_EQ(o.benchStage, BENCH_ALL_STAGES);
     ASSERT_TRUE(Parse({"--record", "session.script"}, o, error)) << error;  // the working folder
     ASSERT_TRUE(Parse({}, o, error));
     EXPECT_FALSE(Parse({"--help", "--bogus"}, o, error));
@@ -97,6 +102,12 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--seed", "1", "--seed", "2"}, "--seed given twice"},
         {{"--headless=yes"}, "takes no value"},
         {{"--bench-render", "--script", script}, "--bench-render runs alone"},
+        {{"--bench-render", "--stage", "0"}, "--stage needs a stage from 1 to 25"},
+        {{"--bench-render", "--stage", "26"}, "--stage needs a stage"},
+        {{"--bench-render", "--stage", "al"}, "--stage needs a stage"},
+        {{"--stage", "3"}, "--stage needs --bench-render"},
+        {{"--bench-render", "--render-scale", "50"}, "--render-scale needs --bench-render --stage"},
+        {{"--bench-render", "--stage", "3", "--render-scale", "60"}, "--render-scale takes 100, 75 or 50"},
         {{"--size", "1080"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "1080x0"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "9000x100"}, "--size needs WIDTHxHEIGHT"},

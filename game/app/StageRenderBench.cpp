@@ -1,0 +1,180 @@
+#include "game/app/StageRenderBench.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/time/Engine.h"
+#include "game/app/ScreenshotStates.h"
+#include "game/core/Const.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int WARM_UP_FRAMES = 30;  // uploads, the rasteriser's shader compiles
+constexpr int ROUNDS = 5;           // a shared machine's speed drifts: the median of several
+constexpr int ROUND_FRAMES = 120;
+constexpr int PASS_FRAMES = 20;  // per pass left out, and as many with everything drawn
+constexpr std::pair<int, int> SIZES[] = {{1080, 1920}, {540, 960}};
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs this program again with `args`; true when it exited with 0.
+bool RunChild(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+bool IsStageBenchRun(const CommandLine& o) {
+    return o.benchRender && o.benchStage > 0 && o.width > 0;
+}
+
+const char* StageBenchPrelude() {
+    const ScreenshotState* play = FindScreenshotState("play");
+    return play ? play->prelude.c_str() : "wait 2\n";
+}
+
+int RunStageBenchRuns(const CommandLine& o) {
+    std::vector<int> stages;
+    if (o.benchStage == BENCH_ALL_STAGES)
+        for (int s = 1; s <= Const::TOTAL_LEVEL; ++s) stages.push_back(s);
+    else
+        stages.push_back(o.benchStage);
+    std::vector<std::pair<int, int>> sizes(std::begin(SIZES), std::end(SIZES));
+    if (o.width > 0) sizes = {{o.width, o.height}};
+    int failed = 0;
+    for (auto [w, h] : sizes) {
+        for (int stage : stages) {
+            std::vector<std::string> args = {"tiptoe", "--bench-render", "--stage", std::to_string(stage),
+                                             "--size", std::to_string(w) + "x" + std::to_string(h)};
+            if (o.benchRenderScale) {
+                args.push_back("--render-scale");
+                args.push_back(std::to_string(o.benchRenderScale));
+            }
+            if (!o.assetsDir.empty()) {
+                args.push_back("--assets");
+                args.push_back(o.assetsDir.string());
+            }
+            std::fflush(stdout);
+            if (!RunChild(args)) {
+                std::fprintf(stderr, "tiptoe: the run of stage %d at %dx%d failed\n", stage, w, h);
+                ++failed;
+            }
+        }
+    }
+    return failed ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const CommandLine& o) {
+    auto* renderer = dynamic_cast<engine::Renderer*>(engine.renderer());
+    if (!renderer) {
+        std::fprintf(stderr, "tiptoe: no renderer for the stage benchmark\n");
+        return EXIT_FAILURE;
+    }
+    int scale = o.benchRenderScale ? o.benchRenderScale : 100;
+    int dw = engine::Screen::drawableWidth(), dh = engine::Screen::drawableHeight();
+    if (scale != 100)
+        engine::Screen::SetResolution((dw * scale + 99) / 100, (dh * scale + 99) / 100,
+                                      engine::Screen::fullScreen());
+    engine.headless = false;  // each Tick draws, as in the window
+    const double dt = 1.0 / 60.0;
+    double prepareMs = 0, submitMs = 0;
+    auto frame = [&] {
+        engine.Tick(dt);
+        renderer->Finish();  // every frame waited for, as a window's swap does
+        window.Present();
+    };
+    auto floor = [&] {
+        renderer->RenderClearOnly();
+        renderer->Finish();
+        window.Present();
+    };
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) floor();
+
+    // Rounds of play frames and of floor frames, alternated so both see the same machine.
+    std::vector<double> playFps, floorFps;
+    for (int r = 0; r < ROUNDS; ++r) {
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < ROUND_FRAMES; ++i) {
+            frame();
+            prepareMs += renderer->stats().prepareMs;
+            submitMs += renderer->stats().submitMs;
+        }
+        playFps.push_back(ROUND_FRAMES / Seconds(start, Clock::now()));
+        start = Clock::now();
+        for (int i = 0; i < ROUND_FRAMES; ++i) floor();
+        floorFps.push_back(ROUND_FRAMES / Seconds(start, Clock::now()));
+    }
+    const double frames = ROUNDS * ROUND_FRAMES;
+    double play = Median(playFps), empty = Median(floorFps);
+    std::printf(
+        "stage %d %dx%d at %d%%: %.1f fps (%.1f-%.1f), busy %.2f ms a frame; renderer's own CPU %.3f ms, "
+        "GL submission %.2f ms; floor (clear and swap) %.0f fps, %.2f ms; frame / floor %.1fx\n",
+        o.benchStage, dw, dh, scale, play, *std::min_element(playFps.begin(), playFps.end()),
+        *std::max_element(playFps.begin(), playFps.end()), 1000.0 / play, prepareMs / frames,
+        submitMs / frames, empty, 1000.0 / empty, empty / play);
+
+    // Where the fragments go: one frame counted, then each pass's cost by leaving it out.
+    renderer->SetCountFragments(true);
+    frame();
+    engine::RenderStats counted = renderer->stats();
+    renderer->SetCountFragments(false);
+    auto timeFrames = [&](uint32_t skipped) {
+        renderer->SetSkippedPasses(skipped);
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < PASS_FRAMES; ++i) frame();
+        renderer->SetSkippedPasses(0);
+        return Seconds(start, Clock::now()) * 1000.0 / PASS_FRAMES;
+    };
+    const double targetPixels = static_cast<double>(engine::Screen::width()) * engine::Screen::height();
+    const double windowPixels = static_cast<double>(dw) * dh;
+    std::string line = "  per pass (fragments per pixel, ms saved when left out):";
+    for (size_t p = 0; p < engine::FRAME_PASS_COUNT; ++p) {
+        auto pass = static_cast<engine::FramePass>(p);
+        if (pass == engine::FramePass::DEPTH_COPY) continue;
+        bool windowSized = pass == engine::FramePass::SCALE_UP || pass == engine::FramePass::OVERLAY;
+        if (pass == engine::FramePass::SCALE_UP && scale == 100) continue;
+        double all = timeFrames(0);
+        double without = timeFrames(1u << p);
+        char buf[96];
+        if (counted.fragmentsCounted && pass != engine::FramePass::CLEAR)
+            std::snprintf(buf, sizeof buf, " %s %.2f, %.2f ms;", engine::FramePassName(pass),
+                          counted.passFragments[p] / (windowSized ? windowPixels : targetPixels), all - without);
+        else
+            std::snprintf(buf, sizeof buf, " %s %.2f ms;", engine::FramePassName(pass), all - without);
+        line += buf;
+    }
+    std::printf("%s draw calls %d\n", line.c_str(), counted.drawCalls);
+    std::fflush(stdout);
+    return EXIT_SUCCESS;
+}

@@ -30,8 +30,8 @@ struct CommandLine {
     int height = 0;
     std::filesystem::path recordFile;
     bool benchRender = false;
-    int benchStage = 0;         // --stage: 0 the renderer's own frame, BENCH_ALL_STAGES every stage
-    int benchRenderScale = 0;   // --render-scale: 100, 75 or 50; 0: 100
+    int benchStage = 0;        // --stage: 0 the renderer's own frame, BENCH_ALL_STAGES every stage
+    int benchRenderScale = 0;  // --render-scale: 100, 75 or 50; 0: 100
     bool help = false;
 };
 

@@ -74,8 +74,9 @@ int RunStageBenchRuns(const CommandLine& o) {
     int failed = 0;
     for (auto [w, h] : sizes) {
         for (int stage : stages) {
-            std::vector<std::string> args = {"tiptoe", "--bench-render", "--stage", std::to_string(stage),
-                                             "--size", std::to_string(w) + "x" + std::to_string(h)};
+            std::vector<std::string> args = {"tiptoe",  "--bench-render",
+                                             "--stage", std::to_string(stage),
+                                             "--size",  std::to_string(w) + "x" + std::to_string(h)};
             if (o.benchRenderScale) {
                 args.push_back("--render-scale");
                 args.push_back(std::to_string(o.benchRenderScale));
@@ -169,7 +170,8 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
         char buf[96];
         if (counted.fragmentsCounted && pass != engine::FramePass::CLEAR)
             std::snprintf(buf, sizeof buf, " %s %.2f, %.2f ms;", engine::FramePassName(pass),
-                          counted.passFragments[p] / (windowSized ? windowPixels : targetPixels), all - without);
+                          counted.passFragments[p] / (windowSized ? windowPixels : targetPixels),
+                          all - without);
         else
             std::snprintf(buf, sizeof buf, " %s %.2f ms;", engine::FramePassName(pass), all - without);
         line += buf;

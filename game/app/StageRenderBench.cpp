@@ -26,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int WARM_UP_FRAMES = 30;  // uploads, the rasteriser's shader compiles
 constexpr int ROUNDS = 5;           // a shared machine's speed drifts: the median of several
 constexpr int ROUND_FRAMES = 120;
-constexpr int PASS_FRAMES = 20;  // per pass left out, and as many with everything drawn
+constexpr int PASS_FRAMES = 10;  // per pass left out, and as many with everything drawn
+constexpr int PASS_PAIRS = 5;    // alternated, the median difference
 constexpr std::pair<int, int> SIZES[] = {{1080, 1920}, {540, 960}};
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -165,15 +166,18 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
         if (pass == engine::FramePass::DEPTH_COPY) continue;
         bool windowSized = pass == engine::FramePass::SCALE_UP || pass == engine::FramePass::OVERLAY;
         if (pass == engine::FramePass::SCALE_UP && scale == 100) continue;
-        double all = timeFrames(0);
-        double without = timeFrames(1u << p);
+        std::vector<double> saved;
+        for (int k = 0; k < PASS_PAIRS; ++k) {
+            double all = timeFrames(0);
+            saved.push_back(all - timeFrames(1u << p));
+        }
+        double cost = Median(saved);
         char buf[96];
         if (counted.fragmentsCounted && pass != engine::FramePass::CLEAR)
             std::snprintf(buf, sizeof buf, " %s %.2f, %.2f ms;", engine::FramePassName(pass),
-                          counted.passFragments[p] / (windowSized ? windowPixels : targetPixels),
-                          all - without);
+                          counted.passFragments[p] / (windowSized ? windowPixels : targetPixels), cost);
         else
-            std::snprintf(buf, sizeof buf, " %s %.2f ms;", engine::FramePassName(pass), all - without);
+            std::snprintf(buf, sizeof buf, " %s %.2f ms;", engine::FramePassName(pass), cost);
         line += buf;
     }
     std::printf("%s draw calls %d\n", line.c_str(), counted.drawCalls);

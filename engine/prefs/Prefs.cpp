@@ -32,10 +32,14 @@ const char* KindName(const PrefValue& v) {
 Prefs::Prefs(std::unique_ptr<PrefsBackend> backend) : backend_(std::move(backend)) {
     if (!backend_) backend_ = std::make_unique<MemoryPrefsBackend>();
     values_ = backend_->Load();
+    if (backend_->LoadedUnsaved())
+        for (const auto& entry : values_) pending_.insert(entry.first);
 }
 
 Prefs::~Prefs() {
-    if (!pending_.empty()) Save();
+    if (pending_.empty()) return;
+    backend_->SetLockWait(SHUTDOWN_LOCK_WAIT_MS);
+    Save();
 }
 
 std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& dir) {
@@ -131,22 +135,39 @@ void Prefs::DeleteKey(std::string_view key) {
     if (pending_.find(key) == pending_.end()) pending_.emplace(key);
 }
 
-bool Prefs::Save() {
-    Trace::Emit("prefs-save");
+bool Prefs::Commit(std::string& error) {
     if (pending_.empty()) return true;
     batch_.clear();
     for (const std::string& key : pending_) {
         auto it = values_.find(key);
         batch_.push_back({key, it == values_.end() ? std::nullopt : std::optional<PrefValue>(it->second)});
     }
-    std::string error;
-    if (!backend_->Commit(batch_, error)) {
-        Log::Error("prefs: saving " + std::to_string(batch_.size()) + " changed keys failed (" + error +
-                   "); they are kept and saved again next time");
-        return false;
-    }
+    if (!backend_->Commit(batch_, error)) return false;
     pending_.clear();
     return true;
+}
+
+bool Prefs::Save() {
+    std::string error;
+    const size_t count = pending_.size();
+    const bool ok = Commit(error);
+    lastSaveFailed_ = !ok;
+    if (!ok)
+        Log::Error("prefs: saving " + std::to_string(count) + " changed keys failed (" + error +
+                   "); they are kept and saved again next time");
+    Trace::Emit("prefs-save", {{"ok", ok}});
+    return ok;
+}
+
+void Prefs::RetrySave(double now) {
+    if (!lastSaveFailed_ || now - lastRetry_ < RETRY_SECONDS) return;
+    lastRetry_ = now;
+    std::string error;
+    const size_t count = pending_.size();
+    if (!Commit(error)) return;
+    lastSaveFailed_ = false;
+    Log::Info("prefs: " + std::to_string(count) + " changed keys are saved now");
+    Trace::Emit("prefs-save", {{"ok", true}});
 }
 
 }  // namespace engine

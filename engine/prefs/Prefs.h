@@ -5,7 +5,8 @@
 // since the last successful Save to disk in one transaction, so a crash leaves
 // either all of a Save or none of it. A Save that fails (disk full, read-only
 // file) logs an error, keeps the values and retries the same changes at the
-// next Save. Destroying the store saves what is still pending.
+// next Save, or earlier through RetrySave. Destroying the store saves what is
+// still pending.
 //
 // A key holds one kind at a time: setting it with another kind replaces the
 // value, and reading it as a kind it does not hold yields the default.
@@ -28,9 +29,11 @@ public:
     Prefs& operator=(const Prefs&) = delete;
 
     // The store in `dir` (created with mode 0700 if missing), kept in the file
-    // `dir`/prefs.db. A file that cannot be opened or is corrupt is moved aside
-    // (its name plus a time stamp) with an error in the log, and a fresh store is
-    // used; if no store can be made in `dir`, a memory-only one. Never null.
+    // `dir`/prefs.db. A file that cannot be written now (full disk, read-only
+    // medium) is read and left in place; one that is not a store or is corrupt
+    // is moved aside untouched (its name plus a time stamp) and a fresh store
+    // gets what could be read of it; if no file can be used, a memory-only
+    // store. Health() says which. Never null.
     static std::unique_ptr<Prefs> Open(const std::filesystem::path& dir);
     // Open(DefaultDir()), or memory-only when there is no default folder.
     static std::unique_ptr<Prefs> OpenDefault();
@@ -55,20 +58,35 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
-    // True when everything set so far is on disk (always true in memory).
+    // True when everything set so far is on disk (always true in memory, unless
+    // the store is memory-only because its file could not be used). Traced as
+    // `prefs-save` with `ok` once the commit has returned.
     bool Save();
+    // Tries a failed Save again, at most once every RETRY_SECONDS of `now`
+    // (seconds on any steady clock); called every frame. Quiet: the failed
+    // Save has logged already, and a success is logged once.
+    void RetrySave(double now);
+    static constexpr double RETRY_SECONDS = 1;
+    // How long the shutdown flush may wait for another process's lock.
+    static constexpr int SHUTDOWN_LOCK_WAIT_MS = 1000;
     // Keys changed since the last successful Save.
     size_t PendingCount() const { return pending_.size(); }
     bool Persistent() const { return backend_->Persistent(); }
+    // Why Saves cannot reach the disk now, a damaged file kept aside.
+    const PrefsHealth& Health() const { return backend_->Health(); }
     PrefsBackend& backend() { return *backend_; }
 
 private:
     void Set(std::string_view key, PrefValue value);
+    // Writes the pending keys; false (with `error`) when the back end refused.
+    bool Commit(std::string& error);
 
     std::unique_ptr<PrefsBackend> backend_;
     PrefMap values_;
     std::set<std::string, std::less<>> pending_;
     std::vector<PrefChange> batch_;  // reused by Save
+    bool lastSaveFailed_ = false;
+    double lastRetry_ = -RETRY_SECONDS;
 };
 
 // Installs a store for the life of a scope (a test) and puts the previous one back.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -20,13 +21,19 @@ constexpr int KIND_INT = 0;
 constexpr int KIND_FLOAT = 1;
 constexpr int KIND_STRING = 2;
 
+constexpr const char* UPSERT_SQL =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* ERASE_SQL = "DELETE FROM prefs WHERE key = ?1";
+
 // Makes every missing folder on the way with mode 0700: the store holds the
 // player's data and nobody else on the machine needs to read it.
-bool MakeDirs(const std::filesystem::path& dir, std::string& error) {
+bool MakeDirs(const std::filesystem::path& dir, std::string& error, int& sysErrno) {
     std::filesystem::path partial;
     for (const auto& part : dir) {
         partial /= part;
         if (mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        sysErrno = errno;
         error = partial.string() + ": " + std::strerror(errno);
         return false;
     }
@@ -60,7 +67,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& db, std::string& er
         error = ec.message();
         return {};
     }
-    for (const char* suffix : {"-wal", "-shm"}) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::filesystem::path from = db.string() + suffix;
         if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, aside.string() + suffix, ec);
     }
@@ -72,10 +79,34 @@ std::string ColumnText(sqlite3_stmt* st) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-// Another process holding the file is no reason to move it out of the way.
-bool IsLockFailure(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+// A file name as an SQLite URI, every byte that could start a query, a
+// fragment or an escape percent-encoded: a folder named "x?vfs=..." stays a
+// folder name.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+bool WalHasContent(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file.string() + "-wal", ec);
+    return !ec && size > 0;
+}
+
+PrefsHealth CannotSave(std::string reason) {
+    PrefsHealth h;
+    h.cannotSave = std::move(reason);
+    return h;
 }
 
 }  // namespace
@@ -89,51 +120,126 @@ SqlitePrefsBackend::~SqlitePrefsBackend() {
     sqlite3_close(db_);
 }
 
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Attempt(const std::filesystem::path& file,
+                                                                Access access, Outcome& out) {
+    std::string name = file.string();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (access != Access::READ_WRITE) {
+        name = FileUri(file, access == Access::READ_ONLY ? "mode=ro" : "immutable=1");
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    }
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    std::unique_ptr<SqlitePrefsBackend> backend(new SqlitePrefsBackend(db, file));  // closes db on failure
+    if (code != SQLITE_OK) {
+        out.code = db ? sqlite3_extended_errcode(db) : code;
+        out.sysErrno = db ? sqlite3_system_errno(db) : 0;
+        out.fault = PrefsFaultOf(out.code) == PrefsFault::IN_USE ? PrefsFault::IN_USE : PrefsFault::UNAVAILABLE;
+        out.error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        return nullptr;
+    }
+    if (!backend->Init(access, out)) return nullptr;
+    backend->readOnly_ = access != Access::READ_WRITE;
+    return backend;
+}
+
 std::unique_ptr<PrefsBackend> SqlitePrefsBackend::Open(const std::filesystem::path& dir) {
     std::string error;
-    if (!MakeDirs(dir, error)) {
+    int madeErrno = 0;
+    if (!MakeDirs(dir, error, madeErrno)) {
+        std::string reason = PrefsCannotSaveReason(madeErrno);
         Log::Error("prefs: cannot make the data folder (" + error +
                    "); preferences are kept for this run only");
-        return std::make_unique<MemoryPrefsBackend>();
+        return std::make_unique<MemoryPrefsBackend>(
+            CannotSave(reason.empty() ? "the save folder cannot be made" : reason));
     }
     const std::filesystem::path file = dir / FILE_NAME;
-    auto attempt = [&file](std::string& err, int& code) -> std::unique_ptr<SqlitePrefsBackend> {
-        sqlite3* db = nullptr;
-        code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        std::unique_ptr<SqlitePrefsBackend> backend(
-            new SqlitePrefsBackend(db, file));  // closes db on failure
-        if (code != SQLITE_OK) {
-            err = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-            return nullptr;
-        }
-        if (!backend->Init(err, code)) return nullptr;
-        return backend;
-    };
+    Outcome out;
+    if (auto backend = Attempt(file, Access::READ_WRITE, out)) return backend;
 
-    int code = 0;
-    if (auto backend = attempt(error, code)) return backend;
-    if (IsLockFailure(code)) {
-        Log::Error("prefs: " + file.string() + " is in use (" + error +
+    if (out.fault == PrefsFault::IN_USE) {
+        Log::Error("prefs: " + file.string() + " is in use (" + out.error +
                    "); preferences are kept for this run only");
-        return std::make_unique<MemoryPrefsBackend>();
+        return std::make_unique<MemoryPrefsBackend>(CannotSave("the save file is in use"));
     }
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        std::string moveError;
-        std::filesystem::path aside = MoveAside(file, moveError);
-        if (aside.empty()) {
-            Log::Error("prefs: " + file.string() + " is unreadable (" + error +
-                       ") and cannot be moved aside (" + moveError +
-                       "); preferences are kept for this run only");
-            return std::make_unique<MemoryPrefsBackend>();
+    if (out.fault == PrefsFault::UNAVAILABLE) {
+        const std::string reason = PrefsCannotSaveReason(out.code, out.sysErrno);
+        if (!std::filesystem::exists(file, ec)) {
+            // Nothing to read: a store with no values that makes its file once it can.
+            Log::Error("prefs: cannot make " + file.string() + " (" + out.error + ", " + reason +
+                       "); changes are kept and saved once the file can be made");
+            std::unique_ptr<SqlitePrefsBackend> later(new SqlitePrefsBackend(nullptr, file));
+            later->readOnly_ = later->mayReopen_ = true;
+            later->health_.cannotSave = reason;
+            return later;
         }
-        Log::Error("prefs: " + file.string() + " is unreadable (" + error + "); moved it to " +
-                   aside.string() + " and started a fresh store");
+        // A WAL file needs its shared-memory file, which a full disk or a
+        // read-only medium may not give: read it without one.
+        for (Access access : {Access::READ_ONLY, Access::IMMUTABLE}) {
+            Outcome readOut;
+            auto reader = Attempt(file, access, readOut);
+            if (reader) {
+                Log::Error("prefs: " + file.string() + " cannot be written now (" + out.error + ", " + reason +
+                           "); its values are read" +
+                           (access == Access::IMMUTABLE ? " as an unchanging file" : " only") +
+                           ", and changes are kept and saved once it can be written");
+                if (access == Access::IMMUTABLE && WalHasContent(file))
+                    Log::Warning("prefs: " + file.string() +
+                                 "-wal holds saves this read cannot see; they stay on disk for the next run");
+                reader->mayReopen_ = true;
+                reader->readAtOpen_ = reader->loaded_;
+                reader->health_.cannotSave = reason;
+                return reader;
+            }
+            if (readOut.fault == PrefsFault::DAMAGED) {
+                out = std::move(readOut);  // the file itself is bad after all
+                break;
+            }
+        }
+        if (out.fault != PrefsFault::DAMAGED) {
+            Log::Error("prefs: " + file.string() + " cannot be read now (" + out.error + ", " + reason +
+                       "); it is left as it is and preferences are kept for this run only");
+            return std::make_unique<MemoryPrefsBackend>(CannotSave(reason));
+        }
     }
-    if (auto backend = attempt(error, code)) return backend;
-    Log::Error("prefs: cannot make " + file.string() + " (" + error +
-               "); preferences are kept for this run only");
-    return std::make_unique<MemoryPrefsBackend>();
+
+    // Not a store, or corrupt: keep it aside exactly as it was found.
+    std::string moveError;
+    std::filesystem::path aside = MoveAside(file, moveError);
+    if (aside.empty()) {
+        Log::Error("prefs: " + file.string() + " is unreadable (" + out.error + ") and cannot be moved aside (" +
+                   moveError + "); preferences are kept for this run only");
+        return std::make_unique<MemoryPrefsBackend>(CannotSave("the save file is damaged"));
+    }
+    const bool recovering = out.rowsRead && !out.rows.empty();
+    Log::Error("prefs: " + file.string() + " is unreadable (" + out.error + "); moved it to " + aside.string() +
+               (recovering ? " and carried its " + std::to_string(out.rows.size()) + " values into a fresh store"
+                           : " and started a fresh store"));
+    Outcome freshOut;
+    std::unique_ptr<SqlitePrefsBackend> fresh = Attempt(file, Access::READ_WRITE, freshOut);
+    if (!fresh) {
+        std::string reason = PrefsCannotSaveReason(freshOut.code, freshOut.sysErrno);
+        Log::Error("prefs: cannot make " + file.string() + " (" + freshOut.error + ", " + reason +
+                   "); changes are kept and saved once the file can be made");
+        fresh.reset(new SqlitePrefsBackend(nullptr, file));
+        fresh->readOnly_ = fresh->mayReopen_ = true;
+        fresh->health_.cannotSave = reason;
+    }
+    fresh->health_.keptAside = aside;
+    if (recovering) {
+        fresh->health_.recovered = true;
+        std::vector<PrefChange> rows;
+        rows.reserve(out.rows.size());
+        for (const auto& [key, value] : out.rows) rows.push_back({key, value});
+        std::string commitError;
+        if (!fresh->Commit(rows, commitError)) {
+            fresh->loadedUnsaved_ = true;
+            Log::Error("prefs: the values carried over are kept and saved again next time (" + commitError + ")");
+        }
+        fresh->loaded_ = std::move(out.rows);
+    }
+    return fresh;
 }
 
 bool SqlitePrefsBackend::Exec(const char* sql, std::string& error) {
@@ -144,86 +250,126 @@ bool SqlitePrefsBackend::Exec(const char* sql, std::string& error) {
     return false;
 }
 
-bool SqlitePrefsBackend::Init(std::string& error, int& code) {
-    auto fail = [&](const std::string& what) {
-        code = sqlite3_extended_errcode(db_);
-        error = what + ": " + sqlite3_errmsg(db_);
-        return false;
-    };
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+bool SqlitePrefsBackend::Fail(Outcome& out, const std::string& what, PrefsFault fault) {
+    out.code = sqlite3_extended_errcode(db_);
+    out.sysErrno = sqlite3_system_errno(db_);
+    out.fault = fault == PrefsFault::NONE ? PrefsFaultOf(out.code) : fault;
+    if (out.fault == PrefsFault::NONE) out.fault = PrefsFault::UNAVAILABLE;
+    out.error = what + ": " + sqlite3_errmsg(db_);
+    return false;
+}
 
-    // Check and read before anything writes, so a file that gets moved aside is
-    // kept exactly as it was found. The first statement reads the header: a file
-    // that is not a database fails here.
+bool SqlitePrefsBackend::Init(Access access, Outcome& out) {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, OPEN_LOCK_WAIT_MS);
+    // Until the file is known to be a healthy store, closing it must not write
+    // to it either (a checkpoint would fold the -wal into the main file).
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // The first statement reads the header: a file that is not a database fails here.
     sqlite3_stmt* st = nullptr;
     int rc;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return fail("check");
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return Fail(out, "check");
     rc = sqlite3_step(st);
     std::string verdict = rc == SQLITE_ROW ? ColumnText(st) : "";
     sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) return fail("check");
+    if (rc != SQLITE_ROW) return Fail(out, "check");
     if (verdict != "ok") {
-        code = SQLITE_CORRUPT;
-        error = "integrity check: " + verdict;
+        out.code = SQLITE_CORRUPT;
+        out.fault = PrefsFault::DAMAGED;
+        out.error = "integrity check: " + verdict;
         return false;
     }
 
-    if (sqlite3_exec(
-            db_,
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-            nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail("create table");
+    // What is in it: a prefs table (or something of that name), or nothing at all.
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT (SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE), "
+                           "(SELECT count(*) FROM sqlite_schema)",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return Fail(out, "schema");
+    rc = sqlite3_step(st);
+    const bool hasPrefs = rc == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL;
+    const int objects = rc == SQLITE_ROW ? sqlite3_column_int(st, 1) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) return Fail(out, "schema");
+    if (!hasPrefs && objects > 0) {
+        out.code = SQLITE_ERROR;
+        out.fault = PrefsFault::DAMAGED;
+        out.error = "no prefs table among its " + std::to_string(objects) + " tables and indexes";
+        return false;
+    }
 
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
-        return fail("read");
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const unsigned char* keyText = sqlite3_column_text(st, 0);
-        if (!keyText) continue;
-        std::string key(reinterpret_cast<const char*>(keyText),
-                        static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-        int kind = sqlite3_column_int(st, 1);
-        if (kind == KIND_INT) {
-            sqlite3_int64 v = sqlite3_column_int64(st, 2);
-            if (v >= INT_MIN && v <= INT_MAX) {
-                loaded_.emplace(std::move(key), static_cast<int>(v));
+    if (hasPrefs) {
+        if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+            return Fail(out, "read");
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const unsigned char* keyText = sqlite3_column_text(st, 0);
+            if (!keyText) continue;
+            std::string key(reinterpret_cast<const char*>(keyText), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            int kind = sqlite3_column_int(st, 1);
+            if (kind == KIND_INT) {
+                sqlite3_int64 v = sqlite3_column_int64(st, 2);
+                if (v >= INT_MIN && v <= INT_MAX) {
+                    loaded_.insert_or_assign(std::move(key), static_cast<int>(v));
+                    continue;
+                }
+            } else if (kind == KIND_FLOAT) {
+                loaded_.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(st, 2)));
+                continue;
+            } else if (kind == KIND_STRING) {
+                const unsigned char* text = sqlite3_column_text(st, 2);
+                int bytes = sqlite3_column_bytes(st, 2);
+                loaded_.insert_or_assign(std::move(key), text ? std::string(reinterpret_cast<const char*>(text),
+                                                                            static_cast<size_t>(bytes))
+                                                              : std::string());
                 continue;
             }
-        } else if (kind == KIND_FLOAT) {
-            loaded_.emplace(std::move(key), static_cast<float>(sqlite3_column_double(st, 2)));
-            continue;
-        } else if (kind == KIND_STRING) {
-            const unsigned char* text = sqlite3_column_text(st, 2);
-            int bytes = sqlite3_column_bytes(st, 2);
-            loaded_.emplace(std::move(key), text ? std::string(reinterpret_cast<const char*>(text),
-                                                               static_cast<size_t>(bytes))
-                                                 : std::string());
-            continue;
+            Log::Warning("prefs: key \"" + key + "\" holds a value of unknown kind; it is ignored");
         }
-        Log::Warning("prefs: key \"" + key + "\" holds a value of unknown kind; it is ignored");
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) return Fail(out, "read");
+        // Preparing writes touches nothing, and fails on a view or a table
+        // without its key: rows that can be read but not kept up to date.
+        const unsigned flags = SQLITE_PREPARE_PERSISTENT;
+        if (sqlite3_prepare_v3(db_, UPSERT_SQL, -1, flags, &upsert_, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v3(db_, ERASE_SQL, -1, flags, &erase_, nullptr) != SQLITE_OK) {
+            Fail(out, "schema");
+            if (out.fault == PrefsFault::DAMAGED) {
+                out.rowsRead = true;
+                out.rows = std::move(loaded_);
+            }
+            return false;
+        }
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return fail("read");
+    if (access != Access::READ_WRITE) return true;
 
-    // The file has been read in full: from here on a failure (a write-protected
-    // file, say) is no reason to move it aside. Saves then fail and are retried.
+    // Healthy (or empty): from here on it may be written.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        out.code = SQLITE_READONLY;
+        out.sysErrno = EACCES;
+        out.fault = PrefsFault::UNAVAILABLE;
+        out.error = "the file is write-protected";
+        return false;
+    }
+    std::string error;
+    if (!hasPrefs && !Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)", error))
+        return Fail(out, "create table");
     std::string mode;
     if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
         mode = ColumnText(st);
     sqlite3_finalize(st);
     if (mode != "wal")
-        Log::Warning("prefs: " + path_.string() + " cannot use WAL (" + sqlite3_errmsg(db_) + "), mode " +
-                     mode);
-    if (!Exec("PRAGMA synchronous=FULL", error)) return fail("synchronous");
-
-    const unsigned flags = SQLITE_PREPARE_PERSISTENT;
-    if (sqlite3_prepare_v3(db_,
-                           "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                           -1, flags, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, flags, &erase_, nullptr) != SQLITE_OK)
-        return fail("prepare");
+        Log::Warning("prefs: " + path_.string() + " cannot use WAL (" + sqlite3_errmsg(db_) + "), mode " + mode);
+    if (!Exec("PRAGMA synchronous=FULL", error)) return Fail(out, "synchronous");
+    if (!upsert_) {
+        const unsigned flags = SQLITE_PREPARE_PERSISTENT;
+        if (sqlite3_prepare_v3(db_, UPSERT_SQL, -1, flags, &upsert_, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v3(db_, ERASE_SQL, -1, flags, &erase_, nullptr) != SQLITE_OK)
+            return Fail(out, "prepare");
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db_, lockWaitMs_);
     return true;
 }
 
@@ -231,8 +377,55 @@ PrefMap SqlitePrefsBackend::Load() {
     return std::exchange(loaded_, {});
 }
 
+void SqlitePrefsBackend::SetLockWait(int milliseconds) {
+    lockWaitMs_ = milliseconds;
+    if (db_ && !readOnly_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+void SqlitePrefsBackend::Adopt(SqlitePrefsBackend& other) {
+    std::swap(db_, other.db_);
+    std::swap(upsert_, other.upsert_);
+    std::swap(erase_, other.erase_);
+    sqlite3_busy_timeout(db_, lockWaitMs_);
+}
+
+bool SqlitePrefsBackend::Reopen(std::string& error) {
+    Outcome out;
+    std::unique_ptr<SqlitePrefsBackend> writer = Attempt(path_, Access::READ_WRITE, out);
+    if (!writer) {
+        error = out.error;
+        health_.cannotSave = PrefsCannotSaveReason(out.code, out.sysErrno);
+        if (out.fault == PrefsFault::DAMAGED) mayReopen_ = false;  // left alone; the next run deals with it
+        return false;
+    }
+    if (writer->loaded_ != readAtOpen_) {
+        mayReopen_ = false;
+        error = "the file has changed since it was read; it is left as it is";
+        health_.cannotSave = "the save file was changed elsewhere";
+        Log::Error("prefs: " + path_.string() + " has changed since it was read; this run saves nothing to it");
+        return false;
+    }
+    Adopt(*writer);
+    readOnly_ = false;
+    readAtOpen_.clear();
+    Log::Info("prefs: " + path_.string() + " can be written again");
+    return true;
+}
+
 bool SqlitePrefsBackend::Commit(const std::vector<PrefChange>& changes, std::string& error) {
-    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    if (readOnly_) {
+        if (!mayReopen_) {
+            error = health_.cannotSave;
+            return false;
+        }
+        if (!Reopen(error)) return false;
+    }
+    int failedCode = SQLITE_OK;
+    if (!Exec("BEGIN IMMEDIATE", error)) {
+        failedCode = sqlite3_extended_errcode(db_);
+        health_.cannotSave = PrefsCannotSaveReason(failedCode, sqlite3_system_errno(db_));
+        return false;
+    }
     auto step = [this, &error](sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
@@ -264,7 +457,11 @@ bool SqlitePrefsBackend::Commit(const std::vector<PrefChange>& changes, std::str
         }
         if (!ok) break;
     }
-    if (ok && Exec("COMMIT", error)) return true;
+    if (ok && Exec("COMMIT", error)) {
+        health_.cannotSave.clear();
+        return true;
+    }
+    health_.cannotSave = PrefsCannotSaveReason(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
     // A failed statement or COMMIT may leave the transaction open; undo all of it.
     if (!sqlite3_get_autocommit(db_)) {
         std::string ignored;

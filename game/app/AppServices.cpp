@@ -10,6 +10,7 @@
 #include "engine/platform/RecordingHaptics.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowEvents.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Engine.h"
 #include "engine/tween/TweenEngine.h"
@@ -17,7 +18,7 @@
 
 using engine::WindowEventType;
 
-AppServices::AppServices(engine::Engine& engine, bool headless, engine::Window* window) {
+AppServices::AppServices(engine::Engine& engine, bool headless, engine::Window* window) : engine_(engine) {
     engine::Input::Reset();
     engine::Input::Install(engine);
     engine::Input::SetScreenSize(engine::Screen::windowWidth(), engine::Screen::windowHeight(),
@@ -25,6 +26,8 @@ AppServices::AppServices(engine::Engine& engine, bool headless, engine::Window* 
     engine::TweenEngine::Of(engine);
     engine.SetPhysics(std::make_unique<engine::PhysicsWorld>());
     engine::Haptics::AttachTo(engine);
+    prefsRetryHook_ = engine.AddFrameStartHook(
+        [] { engine::Prefs::Current().RetrySave(engine::Time::realtimeSinceStartup()); });
     if (window) {
         auto renderer = std::make_unique<engine::Renderer>();
         renderer->SetOverlayProvider([] { return &engine::UI::Overlay(); });
@@ -73,6 +76,7 @@ void AppServices::OpenDevices() {
 }
 
 AppServices::~AppServices() {
+    engine_.RemoveFrameStartHook(prefsRetryHook_);
     engine::WindowEvents::Unsubscribe(windowListener_);
     engine::Audio::Install(nullptr);
     engine::Haptics::Install(nullptr);

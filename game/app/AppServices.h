@@ -4,7 +4,9 @@
 // Headless runs get the recording back ends, whose calls go to the trace, and no
 // renderer unless they have an offscreen window (for screenshots). The
 // shell's answer to the window going away is here too: sound pauses while the
-// window is hidden, and held input is let go when it loses focus.
+// window is hidden, and held input is let go when it loses focus. A Save of the
+// preference store that failed (a full disk, a held file) is tried again from
+// the frames, at most once a second.
 namespace engine {
 class Engine;
 class Window;
@@ -26,6 +28,8 @@ public:
     void OpenDevices();
 
 private:
+    engine::Engine& engine_;
     int windowListener_ = 0;
+    int prefsRetryHook_ = 0;
     bool devicesPending_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -103,6 +105,20 @@ bool WalHasContent(const std::filesystem::path& file) {
     return !ec && size > 0;
 }
 
+// Why a file in `dir` cannot be opened or written: SQLite's code where it says
+// (full, read-only, busy), else what the folder itself shows, since the errno
+// SQLite kept may be that of a later, harmless call (a missing -shm, say).
+std::string ReasonFor(int code, int sysErrno, const std::filesystem::path& dir) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
+        if (access(dir.c_str(), W_OK) != 0)
+            if (std::string r = PrefsCannotSaveReason(errno); !r.empty()) return r;
+        struct statvfs fs {};
+        if (statvfs(dir.c_str(), &fs) == 0 && fs.f_bavail == 0) return PrefsCannotSaveReason(ENOSPC);
+    }
+    return PrefsCannotSaveReason(code, sysErrno);
+}
+
 PrefsHealth CannotSave(std::string reason) {
     PrefsHealth h;
     h.cannotSave = std::move(reason);
@@ -134,7 +150,8 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Attempt(const std::files
     if (code != SQLITE_OK) {
         out.code = db ? sqlite3_extended_errcode(db) : code;
         out.sysErrno = db ? sqlite3_system_errno(db) : 0;
-        out.fault = PrefsFaultOf(out.code) == PrefsFault::IN_USE ? PrefsFault::IN_USE : PrefsFault::UNAVAILABLE;
+        out.fault =
+            PrefsFaultOf(out.code) == PrefsFault::IN_USE ? PrefsFault::IN_USE : PrefsFault::UNAVAILABLE;
         out.error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         return nullptr;
     }
@@ -164,7 +181,7 @@ std::unique_ptr<PrefsBackend> SqlitePrefsBackend::Open(const std::filesystem::pa
     }
     std::error_code ec;
     if (out.fault == PrefsFault::UNAVAILABLE) {
-        const std::string reason = PrefsCannotSaveReason(out.code, out.sysErrno);
+        const std::string reason = ReasonFor(out.code, out.sysErrno, dir);
         if (!std::filesystem::exists(file, ec)) {
             // Nothing to read: a store with no values that makes its file once it can.
             Log::Error("prefs: cannot make " + file.string() + " (" + out.error + ", " + reason +
@@ -180,8 +197,8 @@ std::unique_ptr<PrefsBackend> SqlitePrefsBackend::Open(const std::filesystem::pa
             Outcome readOut;
             auto reader = Attempt(file, access, readOut);
             if (reader) {
-                Log::Error("prefs: " + file.string() + " cannot be written now (" + out.error + ", " + reason +
-                           "); its values are read" +
+                Log::Error("prefs: " + file.string() + " cannot be written now (" + out.error + ", " +
+                           reason + "); its values are read" +
                            (access == Access::IMMUTABLE ? " as an unchanging file" : " only") +
                            ", and changes are kept and saved once it can be written");
                 if (access == Access::IMMUTABLE && WalHasContent(file))
@@ -208,18 +225,19 @@ std::unique_ptr<PrefsBackend> SqlitePrefsBackend::Open(const std::filesystem::pa
     std::string moveError;
     std::filesystem::path aside = MoveAside(file, moveError);
     if (aside.empty()) {
-        Log::Error("prefs: " + file.string() + " is unreadable (" + out.error + ") and cannot be moved aside (" +
-                   moveError + "); preferences are kept for this run only");
+        Log::Error("prefs: " + file.string() + " is unreadable (" + out.error +
+                   ") and cannot be moved aside (" + moveError + "); preferences are kept for this run only");
         return std::make_unique<MemoryPrefsBackend>(CannotSave("the save file is damaged"));
     }
     const bool recovering = out.rowsRead && !out.rows.empty();
-    Log::Error("prefs: " + file.string() + " is unreadable (" + out.error + "); moved it to " + aside.string() +
-               (recovering ? " and carried its " + std::to_string(out.rows.size()) + " values into a fresh store"
-                           : " and started a fresh store"));
+    Log::Error(
+        "prefs: " + file.string() + " is unreadable (" + out.error + "); moved it to " + aside.string() +
+        (recovering ? " and carried its " + std::to_string(out.rows.size()) + " values into a fresh store"
+                    : " and started a fresh store"));
     Outcome freshOut;
     std::unique_ptr<SqlitePrefsBackend> fresh = Attempt(file, Access::READ_WRITE, freshOut);
     if (!fresh) {
-        std::string reason = PrefsCannotSaveReason(freshOut.code, freshOut.sysErrno);
+        std::string reason = ReasonFor(freshOut.code, freshOut.sysErrno, dir);
         Log::Error("prefs: cannot make " + file.string() + " (" + freshOut.error + ", " + reason +
                    "); changes are kept and saved once the file can be made");
         fresh.reset(new SqlitePrefsBackend(nullptr, file));
@@ -235,7 +253,8 @@ std::unique_ptr<PrefsBackend> SqlitePrefsBackend::Open(const std::filesystem::pa
         std::string commitError;
         if (!fresh->Commit(rows, commitError)) {
             fresh->loadedUnsaved_ = true;
-            Log::Error("prefs: the values carried over are kept and saved again next time (" + commitError + ")");
+            Log::Error("prefs: the values carried over are kept and saved again next time (" + commitError +
+                       ")");
         }
         fresh->loaded_ = std::move(out.rows);
     }
@@ -269,7 +288,8 @@ bool SqlitePrefsBackend::Init(Access access, Outcome& out) {
     // The first statement reads the header: a file that is not a database fails here.
     sqlite3_stmt* st = nullptr;
     int rc;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return Fail(out, "check");
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK)
+        return Fail(out, "check");
     rc = sqlite3_step(st);
     std::string verdict = rc == SQLITE_ROW ? ColumnText(st) : "";
     sqlite3_finalize(st);
@@ -305,7 +325,8 @@ bool SqlitePrefsBackend::Init(Access access, Outcome& out) {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const unsigned char* keyText = sqlite3_column_text(st, 0);
             if (!keyText) continue;
-            std::string key(reinterpret_cast<const char*>(keyText), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            std::string key(reinterpret_cast<const char*>(keyText),
+                            static_cast<size_t>(sqlite3_column_bytes(st, 0)));
             int kind = sqlite3_column_int(st, 1);
             if (kind == KIND_INT) {
                 sqlite3_int64 v = sqlite3_column_int64(st, 2);
@@ -319,9 +340,10 @@ bool SqlitePrefsBackend::Init(Access access, Outcome& out) {
             } else if (kind == KIND_STRING) {
                 const unsigned char* text = sqlite3_column_text(st, 2);
                 int bytes = sqlite3_column_bytes(st, 2);
-                loaded_.insert_or_assign(std::move(key), text ? std::string(reinterpret_cast<const char*>(text),
-                                                                            static_cast<size_t>(bytes))
-                                                              : std::string());
+                loaded_.insert_or_assign(
+                    std::move(key),
+                    text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes))
+                         : std::string());
                 continue;
             }
             Log::Warning("prefs: key \"" + key + "\" holds a value of unknown kind; it is ignored");
@@ -352,7 +374,8 @@ bool SqlitePrefsBackend::Init(Access access, Outcome& out) {
         return false;
     }
     std::string error;
-    if (!hasPrefs && !Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)", error))
+    if (!hasPrefs &&
+        !Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)", error))
         return Fail(out, "create table");
     std::string mode;
     if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr) == SQLITE_OK &&
@@ -360,7 +383,8 @@ bool SqlitePrefsBackend::Init(Access access, Outcome& out) {
         mode = ColumnText(st);
     sqlite3_finalize(st);
     if (mode != "wal")
-        Log::Warning("prefs: " + path_.string() + " cannot use WAL (" + sqlite3_errmsg(db_) + "), mode " + mode);
+        Log::Warning("prefs: " + path_.string() + " cannot use WAL (" + sqlite3_errmsg(db_) + "), mode " +
+                     mode);
     if (!Exec("PRAGMA synchronous=FULL", error)) return Fail(out, "synchronous");
     if (!upsert_) {
         const unsigned flags = SQLITE_PREPARE_PERSISTENT;
@@ -394,7 +418,7 @@ bool SqlitePrefsBackend::Reopen(std::string& error) {
     std::unique_ptr<SqlitePrefsBackend> writer = Attempt(path_, Access::READ_WRITE, out);
     if (!writer) {
         error = out.error;
-        health_.cannotSave = PrefsCannotSaveReason(out.code, out.sysErrno);
+        health_.cannotSave = ReasonFor(out.code, out.sysErrno, path_.parent_path());
         if (out.fault == PrefsFault::DAMAGED) mayReopen_ = false;  // left alone; the next run deals with it
         return false;
     }
@@ -402,7 +426,8 @@ bool SqlitePrefsBackend::Reopen(std::string& error) {
         mayReopen_ = false;
         error = "the file has changed since it was read; it is left as it is";
         health_.cannotSave = "the save file was changed elsewhere";
-        Log::Error("prefs: " + path_.string() + " has changed since it was read; this run saves nothing to it");
+        Log::Error("prefs: " + path_.string() +
+                   " has changed since it was read; this run saves nothing to it");
         return false;
     }
     Adopt(*writer);
@@ -423,7 +448,7 @@ bool SqlitePrefsBackend::Commit(const std::vector<PrefChange>& changes, std::str
     int failedCode = SQLITE_OK;
     if (!Exec("BEGIN IMMEDIATE", error)) {
         failedCode = sqlite3_extended_errcode(db_);
-        health_.cannotSave = PrefsCannotSaveReason(failedCode, sqlite3_system_errno(db_));
+        health_.cannotSave = ReasonFor(failedCode, sqlite3_system_errno(db_), path_.parent_path());
         return false;
     }
     auto step = [this, &error](sqlite3_stmt* st) {
@@ -461,7 +486,8 @@ bool SqlitePrefsBackend::Commit(const std::vector<PrefChange>& changes, std::str
         health_.cannotSave.clear();
         return true;
     }
-    health_.cannotSave = PrefsCannotSaveReason(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
+    health_.cannotSave =
+        ReasonFor(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), path_.parent_path());
     // A failed statement or COMMIT may leave the transaction open; undo all of it.
     if (!sqlite3_get_autocommit(db_)) {
         std::string ignored;

@@ -55,8 +55,8 @@ private:
     struct Outcome {
         PrefsFault fault = PrefsFault::NONE;
         std::string error;
-        int code = 0;          // SQLite's extended result code
-        int sysErrno = 0;      // the system's, where SQLite had one
+        int code = 0;           // SQLite's extended result code
+        int sysErrno = 0;       // the system's, where SQLite had one
         bool rowsRead = false;  // a DAMAGED file whose rows were all read (into `rows`)
         PrefMap rows;
     };

@@ -214,8 +214,9 @@ TEST(Prefs, MissingFolderFallsBackToMemory) {
     auto prefs = Prefs::Open(dir.path() / "file" / "tiptoe");
     EXPECT_FALSE(prefs->Persistent());
     EXPECT_EQ(log.Count(LogLevel::ERROR, "for this run only"), 1);
+    EXPECT_EQ(prefs->Health().cannotSave, "the save folder cannot be made");
     prefs->SetInt("a", 1);
-    EXPECT_TRUE(prefs->Save());
+    EXPECT_FALSE(prefs->Save());  // kept in memory, and not passed off as saved
     EXPECT_EQ(prefs->GetInt("a"), 1);
 }
 
@@ -231,11 +232,24 @@ TEST(Prefs, EverySetAndSaveIsTraced) {
     prefs->SetString("_data", "{}");
     prefs->Save();
     Trace::SetSink(nullptr);
+    // On disk, the event follows the commit and says how it went.
+    TestDir dir;
+    auto onDisk = Prefs::Open(dir.path());
+    onDisk->SetInt("level", 3);
+    auto& backend = dynamic_cast<SqlitePrefsBackend&>(onDisk->backend());
+    backend.LimitPagesForTesting(1);
+    onDisk->SetString("_data", std::string(100000, 'x'));
+    Trace::SetSink(&sink);
+    bool saved = onDisk->Save();
+    Trace::SetSink(nullptr);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(events.back(), R"(prefs-save {"ok":false})");
+    events.pop_back();
     EXPECT_EQ(events, (std::vector<std::string>{
                           R"(prefs-set {"key":"level","kind":"int","value":2})",
                           R"(prefs-set {"key":"f","kind":"float","value":0.5})",
                           R"(prefs-set {"key":"_data","kind":"string","value":"{}"})",
-                          "prefs-save",
+                          R"(prefs-save {"ok":true})",
                       }));
 }
 

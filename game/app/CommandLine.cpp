@@ -121,9 +121,9 @@ struct Parser {
         std::string_view v;
         if (!Value(name, v)) return false;
         auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-        if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(out) || out <= 0 ||
+        if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(out) || out < MIN_DT ||
             out > MAX_DT)
-            return Fail(std::string(name) + " needs seconds above 0 and at most 1/3, not " + std::string(v));
+            return Fail(std::string(name) + " needs seconds from 0.0001 to 1/3, not " + std::string(v));
         return true;
     }
 
@@ -255,7 +255,7 @@ std::string CommandLineUsage() {
            "  --data-dir DIR      where the saved game lives (headless default: memory only)\n"
            "  --assets DIR        the asset folder (default: beside the executable)\n"
            "  --seed N            seed of every random draw\n"
-           "  --dt SECONDS        real time per headless frame (default 1/60, at most 1/3)\n"
+           "  --dt SECONDS        real time per headless frame (default 1/60, 0.0001 to 1/3)\n"
            "  --script FILE       run a script (docs/scripting.md); exit 0 at its end, 1 on an error\n"
            "  --trace FILE        write the event trace (JSON lines)\n"
            "  --render offscreen  draw headless frames offscreen, so screenshots work\n"

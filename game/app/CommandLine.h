@@ -37,6 +37,9 @@ struct CommandLine {
 
 // The longest frame step the engine takes (it clamps longer frames to this).
 inline constexpr double MAX_DT = 1.0 / 3.0;
+// A tenth of a millisecond: below that a script's waits would take millions of
+// frames (a 10 s wait at 1e-9 never ends).
+inline constexpr double MIN_DT = 1e-4;
 inline constexpr int MAX_START_LEVEL = 1000000;
 inline constexpr int MIN_SIZE = 64;
 inline constexpr int MAX_SIZE = 8192;

@@ -111,12 +111,28 @@ UserData UserData::Load() {
     engine::Prefs& prefs = engine::Prefs::Current();
     std::string text = prefs.GetString(KEY, "");
     if (text.empty()) return UserData{};
-    if (auto d = FromJson(text)) return *d;
+    if (auto d = FromJson(text)) {
+        d->RepairRanges();
+        return *d;
+    }
     prefs.SetString(UNREADABLE_KEY, text);
     DevLog::LogWarning(std::string("The saved record under \"") + KEY +
                        "\" is not readable; starting from a fresh record. Its text is kept under \"" +
                        UNREADABLE_KEY + "\".");
     return UserData{};
+}
+
+void UserData::RepairRanges() {
+    auto atLeast = [](int& value, int least, const char* member) {
+        if (value >= least) return;
+        DevLog::LogWarning(std::string("The saved record's ") + member + " was " + std::to_string(value) +
+                           "; it is " + std::to_string(least) + " now.");
+        value = least;
+    };
+    atLeast(level, 1, "level");
+    atLeast(money, 0, "money");
+    atLeast(totalSkin, 0, "totalSkin");
+    atLeast(tutorialCount, 0, "tutorialCount");
 }
 
 void UserData::Save() const {

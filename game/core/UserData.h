@@ -31,8 +31,14 @@ struct UserData {
     // The stored record, or a fresh one when there is none (not written until the
     // first Save). Text that is not a valid record gives a fresh record too: the
     // text is copied to UNREADABLE_KEY (reaching the disk with the next Save, in
-    // the same transaction that replaces it) and a warning is logged.
+    // the same transaction that replaces it) and a warning is logged. Values out
+    // of range are repaired (RepairRanges).
     static UserData Load();
+    // Brings back into range what a damaged or edited record may hold: a level
+    // below 1 becomes 1; a negative balance, skin count or tutorial count 0.
+    // One warning per value repaired. (The equipped skin is checked where a skin
+    // is put on.)
+    void RepairRanges();
     // Writes the record under KEY and flushes the store to disk.
     void Save() const;
 

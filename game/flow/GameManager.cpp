@@ -15,6 +15,7 @@
 #include "engine/time/Engine.h"
 #include "game/core/Const.h"
 #include "game/core/DevLog.h"
+#include "game/core/Saturating.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/CameraMovement.h"
@@ -126,7 +127,7 @@ void GameManager::FinishGame(bool win) {
 
 engine::Routine GameManager::FinishGameRoutine(bool win) {
     if (win) {
-        tempMoney += engine::Random::Range(WIN_BONUS_MIN, WIN_BONUS_MAX + 1);
+        tempMoney = SaturatingAdd(tempMoney, engine::Random::Range(WIN_BONUS_MIN, WIN_BONUS_MAX + 1));
         co_await engine::WaitForSeconds(WIN_SCREEN_DELAY);
         if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::WIN, 0);
         AddLatestLevel();

@@ -4,6 +4,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/core/Const.h"
 #include "game/core/PrefsExt.h"
+#include "game/core/Saturating.h"
 #include "game/flow/GameManager.h"
 
 UserData& GameManager::Record() {
@@ -46,7 +47,7 @@ void GameManager::SetTotalSkin(int value) {
 }
 
 void GameManager::AddLatestLevel() {
-    SetLevel(Level() + 1);
+    SetLevel(SaturatingAdd(Level(), 1));
 }
 
 void GameManager::SaveSkinBought() {

@@ -15,6 +15,7 @@
 #include "engine/time/Engine.h"
 #include "engine/tween/Tween.h"
 #include "game/core/DevLog.h"
+#include "game/core/Saturating.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/UIManager.h"
@@ -127,7 +128,7 @@ void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject& go = other.gameObject();
     if (go.CompareTag("Collectible")) {
         PlaySfx(SFX::BUY);
-        if (GameManager* gm = Manager()) gm->SetTempMoney(gm->TempMoney() + COIN_VALUE);
+        if (GameManager* gm = Manager()) gm->SetTempMoney(SaturatingAdd(gm->TempMoney(), COIN_VALUE));
         go.SetActive(false);
         PlaySfx(SFX::ACCEPT);
         if (ParticleManager* particles = ParticleManager::Instance())

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Chronos.h"
+#include "game/core/Saturating.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIManager.h"
 #include "game/ui/Feedback.h"
@@ -53,7 +54,7 @@ void UIResult::Collect(void (*transition)()) {
     feedback::Pulse();
     GameManager* gm = GameManager::Instance();
     temp = gm->TempMoney() / COIN_COUNT;
-    tempTotalCoin = gm->Money() + gm->TempMoney();
+    tempTotalCoin = SaturatingAdd(gm->Money(), gm->TempMoney());
     GetMoneyAnimation();
     Chronos::WaitOnRealtimeSecond(transition, TRANSITION_DELAY);
 }
@@ -86,7 +87,7 @@ void UIResult::GetMoneyAnimation() {
                 if (*j == last)
                     gm->SetMoney(screen->tempTotalCoin);
                 else
-                    gm->SetMoney(gm->Money() + screen->temp);
+                    gm->SetMoney(SaturatingAdd(gm->Money(), screen->temp));
                 ++*j;
                 feedback::Pulse();
                 if (screen->playerCoin) screen->playerCoin->SetText(std::to_string(gm->Money()));

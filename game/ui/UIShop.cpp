@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/core/Const.h"
+#include "game/core/Saturating.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/UIManager.h"
@@ -139,7 +140,7 @@ void UIShop::BuySkin() {
     gm->SaveSkinBought();
     if (money) money->SetText(std::to_string(gm->Money()));
     EquipSkin();
-    gm->SetTotalSkin(gm->TotalSkin() + 1);
+    gm->SetTotalSkin(SaturatingAdd(gm->TotalSkin(), 1));
     UpdatePriceSkin();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/core/Saturating.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/UIManager.h"
@@ -48,7 +49,7 @@ void UITutorial::EnableUI() {
             SetShown(next.get(), true);
             SetShown(prev.get(), false);
             ShowPage(0);
-            gm->SetTutorialCount(gm->TutorialCount() + 1);
+            gm->SetTutorialCount(SaturatingAdd(gm->TutorialCount(), 1));
             break;
         case TutorialForm::LATER:
             SetShown(next.get(), true);

@@ -7,6 +7,12 @@
 
 namespace engine {
 
+std::string ShownToken(std::string_view word) {
+    if (word.size() <= MAX_SHOWN_TOKEN) return std::string(word);
+    return std::string(word.substr(0, MAX_SHOWN_TOKEN)) + "... (" + std::to_string(word.size()) +
+           " characters)";
+}
+
 namespace {
 
 // Longer than any run could want; keeps every deadline well inside int64 microseconds.
@@ -29,29 +35,30 @@ struct LineParser {
         size_t n = words.size() - 1;
         if (n >= min && n <= max) return true;
         if (min == max)
-            error = "`" + words[0] + "` takes " + std::to_string(min) + " argument" + (min == 1 ? "" : "s");
+            error = "`" + ShownToken(words[0]) + "` takes " + std::to_string(min) + " argument" +
+                    (min == 1 ? "" : "s");
         else
-            error = "`" + words[0] + "` takes " + std::to_string(min) + " to " + std::to_string(max) +
-                    " arguments";
+            error = "`" + ShownToken(words[0]) + "` takes " + std::to_string(min) + " to " +
+                    std::to_string(max) + " arguments";
         error += ", not " + std::to_string(n);
         return false;
     }
     bool Number(size_t i, const char* what, double& out) {
         if (ParseNumber(words[i], out)) return true;
-        error = std::string(what) + " must be a number, not `" + words[i] + "`";
+        error = std::string(what) + " must be a number, not `" + ShownToken(words[i]) + "`";
         return false;
     }
     bool Duration(size_t i, const char* what, double& out) {
         if (!Number(i, what, out)) return false;
         if (out >= 0 && out <= MAX_SECONDS) return true;
-        error = std::string(what) + " must be between 0 and 86400 seconds, not " + words[i];
+        error = std::string(what) + " must be between 0 and 86400 seconds, not " + ShownToken(words[i]);
         return false;
     }
     bool Axis(size_t i, float& out) {
         double v;
         if (!Number(i, "an axis", v)) return false;
         if (v < -1 || v > 1) {
-            error = "an axis must be between -1 and 1, not " + words[i];
+            error = "an axis must be between -1 and 1, not " + ShownToken(words[i]);
             return false;
         }
         out = static_cast<float>(v);
@@ -91,7 +98,7 @@ struct LineParser {
                     return false;
                 }
                 if (eq == std::string::npos || eq == 0) {
-                    error = "expected FIELD=VALUE, not `" + words[i] + "`";
+                    error = "expected FIELD=VALUE, not `" + ShownToken(words[i]) + "`";
                     return false;
                 }
                 cmd.fields.emplace_back(words[i].substr(0, eq), words[i].substr(eq + 1));
@@ -122,7 +129,7 @@ struct LineParser {
             if (!Count(1, 1)) return false;
             cmd.arg = words[1];
             if (IsScriptKeyName(cmd.arg)) return true;
-            error = "unknown key `" + cmd.arg + "`";
+            error = "unknown key `" + ShownToken(cmd.arg) + "`";
             return false;
         }
         if (name == "screenshot") {
@@ -135,7 +142,7 @@ struct LineParser {
             cmd.type = T::WINDOW;
             if (!Count(1, 1)) return false;
             if (words[1] != "hide" && words[1] != "show") {
-                error = "`window` takes hide or show, not `" + words[1] + "`";
+                error = "`window` takes hide or show, not `" + ShownToken(words[1]) + "`";
                 return false;
             }
             cmd.show = words[1] == "show";
@@ -145,7 +152,7 @@ struct LineParser {
             cmd.type = T::QUIT;
             return Count(0, 0);
         }
-        error = "unknown command `" + name + "`";
+        error = "unknown command `" + ShownToken(name) + "`";
         return false;
     }
 };

@@ -42,6 +42,11 @@ inline constexpr double DEFAULT_WAIT_UNTIL_TIMEOUT = 10.0;
 // Parses `text`. On the first bad line returns false with its number and the reason.
 bool ParseScript(std::string_view text, Script& out, ScriptError& error);
 
+// A word of a script as an error message shows it: at most MAX_SHOWN_TOKEN
+// characters, then "..." and the whole length, so a stray megabyte stays one line.
+inline constexpr size_t MAX_SHOWN_TOKEN = 80;
+std::string ShownToken(std::string_view word);
+
 // The key names `key` accepts: back, escape, return, space, tab, backspace,
 // up, down, left, right, a-z, 0-9, f1-f12.
 bool IsScriptKeyName(std::string_view name);

@@ -126,12 +126,12 @@ bool ScriptRunner::StepPress(const ScriptCommand& c) {
         } else {
             GameObject* target = engine_.scene().Find(c.arg);
             if (!target) {
-                Fail(c, "no object at " + c.arg);
+                Fail(c, "no object at " + ShownToken(c.arg));
                 return true;
             }
             auto centre = host_.CentreOf(*target);
             if (!centre) {
-                Fail(c, c.arg + " is not a UI object");
+                Fail(c, ShownToken(c.arg) + " is not a UI object");
                 return true;
             }
             point_ = *centre;

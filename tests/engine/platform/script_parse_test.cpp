@@ -112,6 +112,20 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
     }
 }
 
+// A huge bad word is shown by its first 80 characters and its length.
+TEST(ScriptParse, ErrorsQuoteAtMostEightyCharactersOfAWord) {
+    const std::string huge(1 << 20, 'z');
+    const std::string shown = std::string(80, 'z') + "... (1048576 characters)";
+    for (std::string line : {huge, "wait " + huge, "key " + huge, "window " + huge, "stick " + huge + " 0",
+                             "wait-until sfx " + huge}) {
+        Script s;
+        ScriptError e;
+        EXPECT_FALSE(ParseScript(line, s, e));
+        EXPECT_LT(e.message.size(), 200u) << e.message.substr(0, 200);
+        EXPECT_NE(e.message.find(shown), std::string::npos) << e.message.substr(0, 200);
+    }
+}
+
 TEST(ScriptParse, KeyNames) {
     for (const char* k : {"back", "escape", "return", "space", "tab", "backspace", "up", "down", "left",
                           "right", "a", "z", "0", "9", "f1", "f12"})

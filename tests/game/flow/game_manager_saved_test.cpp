@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "game/core/CoreFixture.h"
+#include "game/core/Saturating.h"
 #include "game/flow/GameManager.h"
 
 using namespace engine;
@@ -106,4 +108,48 @@ TEST_F(GameManagerSavedTest, EverySetterReachesTheDiskAtOnce) {
         EXPECT_EQ(Prefs::Open(dir)->GetInt("SaveSkinBought0"), 1);
     }
     std::filesystem::remove_all(dir);
+}
+
+// A damaged or edited record is brought into range where it is read, one
+// warning per value, and sums stop at the largest int instead of wrapping.
+TEST_F(GameManagerSavedTest, OutOfRangeValuesAreRepairedAndSumsSaturate) {
+    struct Case {
+        const char* stored;
+        int level, money, totalSkin, tutorialCount;
+        int warnings;
+    };
+    const Case cases[] = {
+        {R"({"level":12,"money":0,"totalSkin":5,"tutorialCount":2})", 12, 0, 5, 2, 0},
+        {R"({"level":0})", 1, 100, 0, 0, 1},
+        {R"({"level":-2147483648})", 1, 100, 0, 0, 1},
+        {R"({"money":-1})", 1, 0, 0, 0, 1},
+        {R"({"totalSkin":-3})", 1, 100, 0, 0, 1},
+        {R"({"tutorialCount":-2147483648})", 1, 100, 0, 0, 1},
+        {R"({"level":-1,"money":-1,"totalSkin":-1,"tutorialCount":-1})", 1, 0, 0, 0, 4},
+        {R"({"level":2147483647,"money":2147483647})", 2147483647, 2147483647, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PrefsScope store;
+        store.prefs().SetString("_data", c.stored);
+        LogCapture log;
+        UserData d = UserData::Load();
+        EXPECT_EQ(log.Count(LogLevel::WARNING, "saved record's"), c.warnings);
+        EXPECT_EQ(d.level, c.level);
+        EXPECT_EQ(d.money, c.money);
+        EXPECT_EQ(d.totalSkin, c.totalSkin);
+        EXPECT_EQ(d.tutorialCount, c.tutorialCount);
+    }
+
+    prefs().SetString("_data", R"({"level":2147483647})");
+    gm->LoadSavedProgress();
+    gm->AddLatestLevel();
+    EXPECT_EQ(gm->Level(), 2147483647);
+    EXPECT_EQ(Stored()["level"], 2147483647);
+    struct Sum {
+        int a, b, want;
+    };
+    for (Sum s : {Sum{2147483397, 299, 2147483647}, Sum{2147483647, 1, 2147483647},
+                  Sum{-2147483647 - 1, -1, -2147483647 - 1}, Sum{41, 209, 250}})
+        EXPECT_EQ(SaturatingAdd(s.a, s.b), s.want) << s.a << " + " << s.b;
 }

@@ -115,6 +115,21 @@ TEST_F(ResultsShopTest, AResultPaysItsRewardInSixArrivalsAndHandsOverOneSecondLa
     }
 }
 
+// A balance near the largest int stops there: never a negative balance.
+TEST_F(ResultsShopTest, ARewardOnANearlyFullBalanceStopsAtTheLargestInt) {
+    gm->SetTutorialCount(2);
+    gm->SetTutorial(false);
+    start = 2147483397;
+    gm->SetMoney(start);
+    gm->SetTempMoney(299);
+    Show(UISTATE::WIN);
+    Tap(ui->uiWin->cont.get());
+    std::vector<int> seen = BalancesFor(1.5);
+    ASSERT_EQ(seen.size(), 6u);
+    for (int balance : seen) EXPECT_GE(balance, start);
+    EXPECT_EQ(gm->Money(), 2147483647) << ::testing::PrintToString(seen);
+}
+
 TEST_F(ResultsShopTest, TheResultScreensShowTheirPreviewOnlyWhileShown) {
     SkinPreview* preview = ui->winPreview.get();
     ASSERT_NE(preview, nullptr);

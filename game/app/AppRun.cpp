@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/WindowEvents.h"
 #include "game/app/App.h"
 #include "game/core/UserData.h"
@@ -90,7 +91,13 @@ bool AppRun::Start(int& exitCode) {
             return false;
         }
     }
+    // Headless runs without a picture take --size as the screen's shape too.
+    if (headless_ && !devices_.window() && options_.width > 0)
+        engine::Screen::SetDrawableSize(options_.width, options_.height, options_.width, options_.height, 96.f);
+    safeArea_.emplace(options_);
     LoadMainScene();
+    if (!options_.framingReport.empty())
+        framing_ = engine::GameObject::Create("FramingProbe")->AddComponent<FramingProbe>();
     // F5 reads the stage again from disk: a designer's key, not a player's.
     if (!headless_) engine::GameObject::Create("StageReloader")->AddComponent<StageReloader>();
 
@@ -147,6 +154,8 @@ int AppRun::Finish() {
     if (listening_) engine::WindowEvents::Unsubscribe(closeListener_);
     listening_ = false;
     if (session_) session_->Close();
+    if (FramingProbe* probe = framing_.get(); probe && !probe->Write(options_.framingReport))
+        std::fprintf(stderr, "tiptoe: writing the framing report %s failed\n", options_.framingReport.c_str());
     // `quit` is the last event: what the services do as they close is not the run's.
     if (!recorder_.Close())
         std::fprintf(stderr, "tiptoe: writing the trace %s failed\n", options_.traceFile.c_str());
@@ -155,6 +164,7 @@ int AppRun::Finish() {
     resultKeys_.reset();
     session_.reset();
     services_.reset();
+    safeArea_.reset();
     if (runner_ && runner_->failed()) ReportScriptError(scriptName_, runner_->error());
     return code_;
 }

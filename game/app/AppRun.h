@@ -12,6 +12,7 @@
 //     return run.Finish();
 #include <optional>
 
+#include "engine/object/Ref.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/TraceRecorder.h"
 #include "engine/platform/script/ScriptRunner.h"
@@ -20,7 +21,9 @@
 #include "game/app/AppPlan.h"
 #include "game/app/AppScriptHost.h"
 #include "game/app/AppServices.h"
+#include "game/app/FramingProbe.h"
 #include "game/app/ResultKeys.h"
+#include "game/app/SafeAreaInsets.h"
 #include "game/app/SessionRecorder.h"
 
 class AppRun {
@@ -61,6 +64,8 @@ private:
     std::optional<SessionRecorder> session_;
     std::optional<ResultKeys> resultKeys_;
     std::optional<engine::MainLoop> loop_;
+    std::optional<SafeAreaInsets> safeArea_;
+    engine::Ref<FramingProbe> framing_;  // --framing-report
     const char* quitBy_ = "game";
     int closeListener_ = 0;
     bool listening_ = false;

@@ -117,6 +117,26 @@ struct Parser {
         return true;
     }
 
+    // L,T,R,B: four whole numbers of pixels, each from 0 to MAX_SIZE.
+    bool SafeInsets(std::string_view name) {
+        std::string_view v;
+        if (!Value(name, v)) return false;
+        int* parts[4] = {&out.safeLeft, &out.safeTop, &out.safeRight, &out.safeBottom};
+        std::string_view rest = v;
+        for (int k = 0; k < 4; ++k) {
+            size_t comma = k < 3 ? rest.find(',') : rest.size();
+            std::string_view s = rest.substr(0, comma);
+            auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), *parts[k]);
+            if (comma == std::string_view::npos || s.empty() || ec != std::errc() ||
+                ptr != s.data() + s.size() || *parts[k] < 0 || *parts[k] > MAX_SIZE)
+                return Fail(std::string(name) + " needs L,T,R,B in pixels, each from 0 to " +
+                            std::to_string(MAX_SIZE) + ", not " + std::string(v));
+            rest = comma < rest.size() ? rest.substr(comma + 1) : std::string_view{};
+        }
+        out.hasSafeArea = true;
+        return true;
+    }
+
     bool Seconds(std::string_view name, double& out) {
         std::string_view v;
         if (!Value(name, v)) return false;
@@ -177,6 +197,8 @@ struct Parser {
             out.benchRenderScale = v == "100" ? 100 : v == "75" ? 75 : 50;
             return true;
         }
+        if (name == "--framing-report") return OutputFile(name, out.framingReport);
+        if (name == "--safe-area") return SafeInsets(name);
         if (name == "--render") {
             std::string_view v;
             if (!Value(name, v)) return false;
@@ -225,8 +247,11 @@ struct Parser {
             return Fail("--record records a player, not a script; leave out --script");
         if (out.headless && out.scriptFile.empty() && out.screenshotFile.empty() && !out.benchRender)
             return Fail("--headless needs --script FILE (or --screenshot FILE)");
-        if (out.width > 0 && out.headless && !out.renderOffscreen && out.screenshotFile.empty())
+        if (out.width > 0 && out.headless && !out.renderOffscreen && out.screenshotFile.empty() &&
+            out.framingReport.empty())
             return Fail("--size sizes a window or an offscreen picture; add --render offscreen");
+        if (!out.framingReport.empty() && !out.headless)
+            return Fail("--framing-report measures a headless script; add --headless and --script");
         if (out.benchRender &&
             (!out.scriptFile.empty() || !out.screenshotFile.empty() || !out.recordFile.empty()))
             return Fail("--bench-render runs alone; leave out --script, --screenshot and --record");
@@ -250,6 +275,7 @@ std::string CommandLineUsage() {
            "              [--script FILE] [--trace FILE] [--render offscreen] [--start-level N]\n"
            "              [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE]\n"
            "              [--bench-render [--stage N|all] [--render-scale PERCENT]]\n"
+           "              [--framing-report FILE] [--safe-area L,T,R,B]\n"
            "\n"
            "  --headless          no window, no GPU, no sound card; fixed frame steps, as fast as possible\n"
            "  --data-dir DIR      where the saved game lives (headless default: memory only)\n"
@@ -267,6 +293,8 @@ std::string CommandLineUsage() {
            "  --stage N|all       with --bench-render: stage N's play frame as the game draws it (or every\n"
            "                      stage), beside the floor of a clear and swap of the same size\n"
            "  --render-scale P    with --stage: the render resolution, 100, 75 or 50 % (default 100)\n"
+           "  --framing-report F  headless: write what the play camera showed at its worst moments (JSON)\n"
+           "  --safe-area L,T,R,B insets of the screen's safe area in pixels (a phone's notch and corners)\n"
            "\n"
            "Exit codes: 0 done, 1 script error (the line is on stderr), 2 bad arguments.\n";
 }

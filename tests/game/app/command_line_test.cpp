@@ -60,6 +60,16 @@ TEST_F(CommandLineTest, EveryOptionIsRead) {
     EXPECT_EQ(o.benchRenderScale, 75);
     ASSERT_TRUE(Parse({"--bench-render", "--stage", "all"}, o, error)) << error;
     EXPECT_EQ(o.benchStage, BENCH_ALL_STAGES);
+    ASSERT_TRUE(Parse({"--headless", "--script", script, "--size", "540x1170", "--framing-report",
+                       d + "/f.json", "--safe-area", "0,132,0,102"},
+                      o, error))
+        << error;
+    EXPECT_EQ(o.framingReport, d + "/f.json");
+    EXPECT_TRUE(o.hasSafeArea);
+    EXPECT_EQ(o.safeLeft, 0);
+    EXPECT_EQ(o.safeTop, 132);
+    EXPECT_EQ(o.safeRight, 0);
+    EXPECT_EQ(o.safeBottom, 102);
     ASSERT_TRUE(Parse({"--record", "session.script"}, o, error)) << error;  // the working folder
     ASSERT_TRUE(Parse({}, o, error));
     EXPECT_FALSE(Parse({"--help", "--bogus"}, o, error));
@@ -114,6 +124,12 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--size", "9000x100"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "x720"}, "--size needs WIDTHxHEIGHT"},
         {{"--headless", "--script", script, "--size", "1080x1920"}, "add --render offscreen"},
+        {{"--safe-area", "0,10,0"}, "--safe-area needs L,T,R,B"},
+        {{"--safe-area", "0,10,0,5,1"}, "--safe-area needs L,T,R,B"},
+        {{"--safe-area", "0,-1,0,5"}, "--safe-area needs L,T,R,B"},
+        {{"--safe-area", "0,,0,5"}, "--safe-area needs L,T,R,B"},
+        {{"--safe-area", "0,9000,0,5"}, "--safe-area needs L,T,R,B"},
+        {{"--framing-report", d + "/f.json"}, "add --headless"},
     };
     for (const auto& c : cases) {
         CommandLine o;

@@ -93,7 +93,8 @@ bool AppRun::Start(int& exitCode) {
     }
     // Headless runs without a picture take --size as the screen's shape too.
     if (headless_ && !devices_.window() && options_.width > 0)
-        engine::Screen::SetDrawableSize(options_.width, options_.height, options_.width, options_.height, 96.f);
+        engine::Screen::SetDrawableSize(options_.width, options_.height, options_.width, options_.height,
+                                        96.f);
     safeArea_.emplace(options_);
     LoadMainScene();
     if (!options_.framingReport.empty())
@@ -155,7 +156,8 @@ int AppRun::Finish() {
     listening_ = false;
     if (session_) session_->Close();
     if (FramingProbe* probe = framing_.get(); probe && !probe->Write(options_.framingReport))
-        std::fprintf(stderr, "tiptoe: writing the framing report %s failed\n", options_.framingReport.c_str());
+        std::fprintf(stderr, "tiptoe: writing the framing report %s failed\n",
+                     options_.framingReport.c_str());
     // `quit` is the last event: what the services do as they close is not the run's.
     if (!recorder_.Close())
         std::fprintf(stderr, "tiptoe: writing the trace %s failed\n", options_.traceFile.c_str());

@@ -31,8 +31,8 @@ struct CommandLine {
     int height = 0;
     std::filesystem::path recordFile;
     bool benchRender = false;
-    int benchStage = 0;        // --stage: 0 the renderer's own frame, BENCH_ALL_STAGES every stage
-    int benchRenderScale = 0;  // --render-scale: 100, 75 or 50; 0: 100
+    int benchStage = 0;                   // --stage: 0 the renderer's own frame, BENCH_ALL_STAGES every stage
+    int benchRenderScale = 0;             // --render-scale: 100, 75 or 50; 0: 100
     std::filesystem::path framingReport;  // --framing-report: what the play camera showed (FramingProbe)
     bool hasSafeArea = false;             // --safe-area: insets from the screen's edges, pixels
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;

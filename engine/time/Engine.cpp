@@ -37,15 +37,26 @@ bool Engine::HasCurrent() {
     return current != nullptr;
 }
 
-int Engine::AddFrameStartHook(std::function<void()> fn) {
-    frameStart_.push_back({nextHookId_, std::move(fn)});
+int Engine::AddHook(FrameHook at, std::function<void()> fn) {
+    hooks_[static_cast<size_t>(at)].push_back({nextHookId_, std::move(fn)});
     return nextHookId_++;
 }
 
-void Engine::RemoveFrameStartHook(int id) {
-    frameStart_.erase(
-        std::remove_if(frameStart_.begin(), frameStart_.end(), [id](auto& h) { return h.id == id; }),
-        frameStart_.end());
+void Engine::RemoveHook(int id) {
+    for (auto& list : hooks_)
+        list.erase(std::remove_if(list.begin(), list.end(), [id](auto& h) { return h.id == id; }),
+                   list.end());
+}
+
+void Engine::RunHooks(FrameHook at) {
+    auto& list = hooks_[static_cast<size_t>(at)];
+    // By index: a hook may add another (it runs this frame, at the end).
+    for (size_t i = 0; i < list.size(); ++i) list[i].fn();
+}
+
+void Engine::MakeCurrent() {
+    current = this;
+    Scene::SetCurrent(&scene_);
 }
 
 void Engine::SetTimeScale(float s) {
@@ -66,40 +77,30 @@ void Engine::FixedStep() {
     routines_.ResumeFixedStep();
 }
 
-// One frame.
-// In:    realDtSeconds, the wall time since the previous frame (or a fixed step
-//        from a test or the script runner).
-// State: the clock (integer microseconds), the fixed-step accumulator, the scene,
-//        the routine waits, the tweens.
-// Out:   the scene advanced by one frame and, unless headless, drawn.
-void Engine::Tick(double realDtSeconds) {
-    current = this;
-    Scene::SetCurrent(&scene_);
-    for (size_t i = 0; i < frameStart_.size(); ++i) frameStart_[i].fn();
-
-    // 1. Clock.
+void Engine::AdvanceClock(double realDtSeconds, int64_t& realUs, int64_t& scaledUs) {
     if (!std::isfinite(realDtSeconds) || realDtSeconds < 0) realDtSeconds = 0;
     // Whole microseconds per frame; the fraction is carried over so that sixty
     // frames of 1/60 s make exactly one second.
     double exactReal =
         std::min(realDtSeconds * 1e6, static_cast<double>(TimeState::MAX_FRAME_US)) + time_.realCarry;
-    int64_t realUs = std::llround(exactReal);
+    realUs = std::llround(exactReal);
     time_.realCarry = exactReal - static_cast<double>(realUs);
     double exactScaled = static_cast<double>(realUs) * time_.timeScale + time_.scaledCarry;
-    int64_t scaledUs = std::llround(exactScaled);
+    scaledUs = std::llround(exactScaled);
     time_.scaledCarry = exactScaled - static_cast<double>(scaledUs);
     ++time_.frame;
     time_.frameRealUs = realUs;
     time_.frameScaledUs = scaledUs;
+}
 
-    // 2. Fixed steps of 0.02 s on scaled time; none while the time scale is 0.
-    // Each step reads its own time: step k of the frame ends at fixedUs, and
-    // the real clock reads the matching point of the frame's real time, so a
-    // physics step sees the clock advance by the step each time.
+// Fixed steps of 0.02 s on scaled time; none while the time scale is 0. Each
+// step reads its own time: step k of the frame ends at fixedUs, and the real
+// clock reads the matching point of the frame's real time, so a physics step
+// sees the clock advance by the step each time. The frame's clock is set after.
+void Engine::RunFixedSteps(int64_t realUs, int64_t scaledUs) {
     int64_t frameStartScaled = time_.scaledUs;
-    int64_t frameEndScaled = frameStartScaled + scaledUs;
-    int64_t frameEndReal = time_.realUs + realUs;
     int64_t frameStartReal = time_.realUs;
+    int64_t frameEndScaled = frameStartScaled + scaledUs;
     time_.accumulatorUs += scaledUs;
     time_.fixedStepsThisFrame = 0;
     while (time_.accumulatorUs >= TimeState::FIXED_STEP_US) {
@@ -120,26 +121,52 @@ void Engine::Tick(double realDtSeconds) {
         ++time_.fixedStepsThisFrame;
     }
     time_.scaledUs = frameEndScaled;
-    time_.realUs = frameEndReal;
+    time_.realUs = frameStartReal + realUs;
     routines_.SetClock(time_.scaledUs, time_.realUs, time_.frame);
+}
 
-    // 3-4. Start, then Update.
+// One frame, its phases in order.
+// In:    realDtSeconds, the wall time since the previous frame (or a fixed step
+//        from a test or the script runner).
+// State: the clock (integer microseconds), the fixed-step accumulator, the scene,
+//        the routine waits, the tweens, the hooks of other modules.
+// Out:   the scene advanced by one frame and, unless headless, drawn.
+void Engine::Tick(double realDtSeconds) {
+    MakeCurrent();
+    // 1. Frame-start hooks: the input module applies the events queued since the
+    //    last frame, so every phase below reads the same input.
+    RunHooks(FrameHook::FRAME_START);
+
+    // 2. Clock: real dt clamped to 1/3 s, scaled dt = real dt x time scale.
+    int64_t realUs = 0, scaledUs = 0;
+    AdvanceClock(realDtSeconds, realUs, scaledUs);
+
+    // 3. Fixed steps: FixedUpdate, the physics step, routines waiting for a step.
+    RunFixedSteps(realUs, scaledUs);
+
+    // 4. Start of the components not yet started.
     scene_.RunStart();
+
+    // 5. Pointer routing: the UI hands the frame's presses, moves and releases to
+    //    their controls, so every Update of the frame sees a tap's effect alike.
+    RunHooks(FrameHook::POINTER_ROUTING);
+
+    // 6. Update.
     scene_.RunUpdate();
 
-    // 5. Routines: next-frame waits, due scaled waits, due real waits.
+    // 7. Routines: next-frame waits, due scaled waits, due real waits.
     routines_.ResumeFrame(time_.scaledUs, time_.realUs);
 
-    // 6. Tweens: scaled by dt, unscaled by real dt.
+    // 8. Tweens: scaled by dt, unscaled by real dt.
     if (tweens_) tweens_->Advance(static_cast<float>(scaledUs * 1e-6), static_cast<float>(realUs * 1e-6));
 
-    // 7. LateUpdate.
+    // 9. LateUpdate.
     scene_.RunLateUpdate();
 
-    // 8. Deferred destruction.
+    // 10. Deferred destruction.
     scene_.FlushDestroyed();
 
-    // 9. Draw.
+    // 11. Draw.
     if (renderer_ && !headless) renderer_->Render();
 }
 

@@ -58,6 +58,13 @@ struct TimeState {
     int targetFrameRate = -1;
 };
 
+// Points of the frame where other modules hook in, named for what runs there.
+enum class FrameHook : uint8_t {
+    FRAME_START,      // before the clock: input sampling, vibration pulses, frame-start checks
+    POINTER_ROUTING,  // after Start, before Update: the UI routes the frame's pointer events
+};
+inline constexpr size_t FRAME_HOOK_COUNT = 2;
+
 class Engine {
 public:
     Engine();
@@ -81,9 +88,14 @@ public:
     TweenSystem* tweens() const { return tweens_.get(); }
     RenderSystem* renderer() const { return renderer_.get(); }
 
-    // Run before anything else in every Tick (input sampling and the like).
-    int AddFrameStartHook(std::function<void()> fn);
-    void RemoveFrameStartHook(int id);
+    // Hooks run in the order added at their point of every Tick. The id removes
+    // the hook; ids are unique across points.
+    int AddHook(FrameHook at, std::function<void()> fn);
+    void RemoveHook(int id);
+    bool HasHook(FrameHook at) const { return !hooks_[static_cast<size_t>(at)].empty(); }
+    // Shorthands for FrameHook::FRAME_START.
+    int AddFrameStartHook(std::function<void()> fn) { return AddHook(FrameHook::FRAME_START, std::move(fn)); }
+    void RemoveFrameStartHook(int id) { RemoveHook(id); }
     // Told every time the time scale changes (the event trace listens).
     std::function<void(float)> onTimeScaleChanged;
 
@@ -95,6 +107,11 @@ public:
     void Tick(double realDtSeconds);
 
 private:
+    void MakeCurrent();
+    void RunHooks(FrameHook at);
+    // Advances the clock by one frame; the frame's real and scaled microseconds.
+    void AdvanceClock(double realDtSeconds, int64_t& realUs, int64_t& scaledUs);
+    void RunFixedSteps(int64_t realUs, int64_t scaledUs);
     void FixedStep();
 
     RoutineScheduler routines_;
@@ -107,7 +124,7 @@ private:
         int id;
         std::function<void()> fn;
     };
-    std::vector<Hook> frameStart_;
+    std::vector<Hook> hooks_[FRAME_HOOK_COUNT];
     int nextHookId_ = 1;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;

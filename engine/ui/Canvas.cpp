@@ -6,6 +6,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "engine/time/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
@@ -112,11 +113,8 @@ void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
-void Canvas::Update() {
-    UI::FrameUpdate();
-}
-
 void Canvas::OnEnable() {
+    if (Engine::HasCurrent()) UI::Install(Engine::Current());
     if (!registered_) UI::Register(this);
     registered_ = true;
 }

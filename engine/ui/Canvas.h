@@ -68,7 +68,6 @@ public:
     bool IsNested() const;
 
     void Awake() override;
-    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

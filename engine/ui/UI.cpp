@@ -23,7 +23,6 @@ struct State {
     OverlayList overlay;
     uint64_t structure = 1, overlayStructure = 0;  // bumped when the set of canvases changes
     PointerRouter router;
-    uint64_t routedFrame = UINT64_MAX;
     int64_t nextTapId = 0;
 };
 State& S() {
@@ -108,7 +107,6 @@ void UI::Unregister(Canvas* c) {
     if (s.canvases.empty()) {
         // The pointer state belongs to the canvases that are gone (a test's engine, a run).
         s.router.Reset();
-        s.routedFrame = UINT64_MAX;
     }
 }
 
@@ -148,12 +146,9 @@ void UI::TapAt(float x, float y) {
     PointerUp(id, {x, y});
 }
 
-void UI::FrameUpdate() {
-    // Every canvas calls this from its Update; the first one each frame does the work.
-    uint64_t frame = Time::frameCount();
-    if (S().routedFrame == frame) return;
-    S().routedFrame = frame;
-    ProcessEvents();
+void UI::Install(Engine& engine) {
+    if (!engine.HasHook(FrameHook::POINTER_ROUTING))
+        engine.AddHook(FrameHook::POINTER_ROUTING, [] { ProcessEvents(); });
 }
 
 void UI::ProcessEvents() {

@@ -2,10 +2,11 @@
 // The UI toolkit's entry points: the window it draws into, the overlay it hands
 // the renderer, pointer input and its injection, and coordinate conversion.
 //
-// Per frame: in the Update phase (the first canvas' Update, after the input module
-// sampled the frame's fingers) the canvases are laid out if anything changed and
-// the pointer events queued since the last frame are routed, so button, toggle and
-// slider handlers run on the main thread inside the frame, never during layout.
+// Per frame: in the engine's pointer-routing phase (after Start, before Update;
+// the input module sampled the frame's fingers at the frame's start) the canvases
+// are laid out if anything changed and the pointer events queued since the last
+// frame are routed, so button, toggle and slider handlers run on the main thread
+// inside the frame, never during layout, and before every Update of the frame.
 // The renderer calls Overlay() when it draws; it rebuilds geometry only when
 // something changed since the last call.
 #include <cstdint>
@@ -18,6 +19,7 @@
 namespace engine {
 
 class Canvas;
+class Engine;
 class GameObject;
 
 class UI {
@@ -52,8 +54,9 @@ public:
     static void TapAt(float canvasX, float canvasY);
     // Routes what is queued now.
     static void ProcessEvents();
-    // ProcessEvents once per frame (canvases call it from Update).
-    static void FrameUpdate();
+    // Puts ProcessEvents into `engine`'s pointer-routing phase; once per engine
+    // (a canvas does it when first enabled).
+    static void Install(Engine& engine);
     // The topmost raycast target's object at a canvas point, or nullptr.
     static GameObject* Raycast(const Vec2& canvasPoint);
     // Pointer ids currently held down (routing state), for tests and tools.

@@ -23,6 +23,7 @@ AppServices::AppServices(engine::Engine& engine, bool headless, engine::Window* 
     engine::Input::Install(engine);
     engine::Input::SetScreenSize(engine::Screen::windowWidth(), engine::Screen::windowHeight(),
                                  engine::Screen::drawableWidth(), engine::Screen::drawableHeight());
+    engine::UI::Install(engine);
     engine::TweenEngine::Of(engine);
     engine.SetPhysics(std::make_unique<engine::PhysicsWorld>());
     engine::Haptics::AttachTo(engine);

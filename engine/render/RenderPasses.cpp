@@ -278,12 +278,20 @@ void Renderer::Impl::ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats)
         return;
     }
     // A software rasteriser's scaled blit is several times dearer than drawing the
-    // target as a texture over the window.
+    // target as a texture over the window. A whole-number scale (50 %) repeats
+    // each pixel, crisp and the cheapest to sample; other scales blend neighbours.
     gl.UseProgram(p.id());
     gl.Depth(false, false);
     gl.Blend(BlendMode::OPAQUE);
     gl.Cull(false);
-    gl.BindTexture(sceneTarget.colorTexture(), res.sampler(false));
+    gl.BindTexture(sceneTarget.colorTexture(), 0);
+    GLint filter = dw % rw == 0 && dh % rh == 0 ? GL_NEAREST : GL_LINEAR;
+    if (filter != sceneFilter || sceneTarget.colorTexture() != sceneFilterTexture) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        sceneFilter = filter;
+        sceneFilterTexture = sceneTarget.colorTexture();
+    }
     gl.BindVao(res.skyVao());  // any vertex array: the triangle is made from vertex numbers
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;

@@ -206,7 +206,9 @@ void Renderer::Render() {
         d.res.UploadParticles(d.particleVerts);
         d.SetFrameUniforms();
         pass(FramePass::OPAQUE, [&] { d.DrawMeshBatches(d.opaqueBatches, Pass::OPAQUE, stats); });
-        if (sky) pass(FramePass::SKY, [&] { d.DrawSky(*sky, stats); });
+        // Not where the scene covers the view: every fragment would fail the depth test.
+        stats.skyCovered = sky && d.SceneCoversView();
+        if (sky && !stats.skyCovered) pass(FramePass::SKY, [&] { d.DrawSky(*sky, stats); });
         if (depthTexture) pass(FramePass::DEPTH_COPY, [&] { d.CopyDepth(rw, rh); });
         pass(FramePass::SHADOWS, [&] { d.DrawMeshBatches(d.shadowBatches, Pass::SHADOW, stats); });
         pass(FramePass::TRANSPARENT, [&] { d.DrawTransparent(stats); });

@@ -63,6 +63,7 @@ struct RenderStats {
     // (Renderer::SetCountFragments); divided by the pixels drawn into, the overdraw.
     uint64_t passFragments[FRAME_PASS_COUNT] = {};
     bool fragmentsCounted = false;
+    bool skyCovered = false;  // the sky was left out: the scene's opaque surfaces cover the view
 };
 
 class Renderer : public RenderSystem {

@@ -159,6 +159,8 @@ struct Renderer::Impl {
     Vec3 SunDirection(const SkyParams& s) const {
         return glm::length(s.sunDirection) > 1e-6f ? glm::normalize(s.sunDirection) : -light.direction;
     }
+    // SkyCover.cpp: true when one opaque face covers the whole view (no sky can show).
+    bool SceneCoversView() const;
     // Renderer.cpp
     void Clear(const Camera* cam, const Material* sky, Color noCamera);
     void CopyDepth(int rw, int rh);
@@ -169,6 +171,8 @@ struct Renderer::Impl {
     void DrawSky(const Material& sky, RenderStats& stats);
     // The scene target over the whole window (bound, with its viewport).
     void ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats);
+    GLint sceneFilter = 0;  // the scene target's filter as last set, on that texture
+    GLuint sceneFilterTexture = 0;
     void SetFrameUniforms();
     void SetFrameUniforms(gl::ProgramKind k);
 };

@@ -2,6 +2,7 @@
 // RenderFixture.h for how to regenerate them).
 #include "RenderFixture.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -135,6 +136,49 @@ TEST_F(RenderGolden, ParticleBurstAtFixedTimeAndSeed) {
     ps->Simulate(0.4f);
     ExpectGolden(Frame(), "particle_burst");
     EXPECT_EQ(renderer->stats().particles, 40);
+}
+
+// The sky is left out only where the ground covers the whole view, and then the
+// picture is the one drawn with it: the same ground as a mesh the cover test does
+// not know draws the sky behind it.
+TEST_F(RenderGolden, SkyIsLeftOutOnlyWhenTheGroundCoversTheView) {
+    struct Case {
+        const char* name;
+        float pitch, distance;
+        PrimitiveType type;
+        Vec3 scale;
+        float farClip;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"box ground", 60, 9, PrimitiveType::BOX, {60, 1, 60}, 1000, true},
+        {"cylinder ground", 60, 9, PrimitiveType::CYLINDER, {60, 0.5f, 60}, 1000, true},
+        {"plane ground", 60, 9, PrimitiveType::PLANE, {6, 1, 6}, 1000, true},
+        {"horizon in view", 10, 9, PrimitiveType::BOX, {60, 1, 60}, 1000, false},
+        {"ground too small", 60, 9, PrimitiveType::BOX, {7, 1, 7}, 1000, false},
+        {"seen from below", -60, 9, PrimitiveType::PLANE, {6, 1, 6}, 1000, false},
+        {"beyond the far plane", 60, 9, PrimitiveType::BOX, {60, 1, 60}, 8, false},
+    };
+    std::unique_ptr<Mesh> unknown[9];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene::Current()->Clear();
+        PlaceCamera(c.pitch, c.distance);
+        Camera::main()->farClipPlane = c.farClip;
+        PlaceLight();
+        RenderSettings::SetSkybox(&sky);
+        Shape(PrimitiveType::BOX, &red, {0, 0.5f, 0});
+        float top = c.type == PrimitiveType::PLANE ? 0.f : -0.5f * c.scale.y;
+        GameObject* floor = Shape(c.type, &ground, {0, top, 0}, c.scale);
+        Image fast = Frame();
+        EXPECT_EQ(renderer->stats().skyCovered, c.covered);
+        auto& copy = unknown[static_cast<size_t>(c.type)];
+        if (!copy) copy = std::make_unique<Mesh>(*Primitives::Get(c.type));
+        floor->GetComponent<MeshFilter>()->mesh = copy.get();
+        Image full = Frame();
+        EXPECT_FALSE(renderer->stats().skyCovered);
+        EXPECT_EQ(Compare(fast, full, 0).differing, 0);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "engine/audio/Audio.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
+
 #include "engine/audio/MixerAudioBackend.h"
 
 namespace engine {
@@ -17,7 +21,11 @@ State& S() {
 }  // namespace
 
 std::unique_ptr<AudioBackend> Audio::OpenDevice() {
-    if (auto mixer = MixerAudioBackend::Open()) return mixer;
+    if (auto mixer = MixerAudioBackend::Open()) {
+        // The moment its output starts: what lines a recording of it up with the trace.
+        Log::Info(std::string("sound device open (") + mixer->driver() + ")");
+        return mixer;
+    }
     return std::make_unique<SilentAudioBackend>();
 }
 

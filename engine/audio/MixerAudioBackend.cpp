@@ -116,17 +116,21 @@ constexpr VoiceId STREAM_CHANNEL = 0xff;
 
 bool TryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix->OpenAudio(MixerAudioBackend::SAMPLE_RATE, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
 }
 
-int MixerVolume(float volume, bool muted) {
+// The mixer's 0..128 for a voice's volume, with the bus's headroom (and for
+// effects their trim) applied; the master limiter gives the headroom back.
+int MixerVolume(float volume, bool muted, float bus) {
     if (muted || !(volume > 0)) return 0;
-    return static_cast<int>(std::lround(std::fmin(volume, 1.f) * MIX_MAX_VOLUME));
+    return std::max(1, static_cast<int>(std::lround(std::fmin(volume, 1.f) * bus * MIX_MAX_VOLUME)));
 }
+constexpr float EFFECT_BUS = MixerAudioBackend::HEADROOM * MixerAudioBackend::EFFECTS_TRIM;
+constexpr float MUSIC_BUS = MixerAudioBackend::HEADROOM;
 
 }  // namespace
 
@@ -152,7 +156,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
     return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
 }
 
-MixerAudioBackend::MixerAudioBackend() : serial_(++openings) {}
+MixerAudioBackend::MixerAudioBackend() : serial_(++openings), limiter_(HEADROOM, CEILING, SAMPLE_RATE) {
+    mix->SetPostMix(&MixerAudioBackend::PostMix, this);
+}
 
 MixerAudioBackend::~MixerAudioBackend() {
     mix->SetPostMix(nullptr, nullptr);
@@ -211,7 +217,7 @@ VoiceId MixerAudioBackend::Start(AudioClip& clip, const VoiceParams& params) {
         return 0;
     }
     mix->HaltChannel(ch);
-    mix->Volume(ch, MixerVolume(params.volume, params.muted));
+    mix->Volume(ch, MixerVolume(params.volume, params.muted, EFFECT_BUS));
     mix->GroupChannel(ch, params.loop ? LOOP_GROUP : ONE_SHOT_GROUP);
     if (mix->PlayChannelTimed(ch, data->chunk, params.loop ? -1 : 0, -1) < 0) {
         Log::Warning("sound \"" + clip.name() + "\" could not be played: " + Mix_GetError());
@@ -224,16 +230,26 @@ VoiceId MixerAudioBackend::Start(AudioClip& clip, const VoiceParams& params) {
 }
 
 void MixerAudioBackend::TapOutput(OutputTap tap, void* user) {
+    // The audio thread reads the pair: the tap goes last on and first off.
+    tap_.store(nullptr);
+    tapUser_.store(user);
+    tap_.store(tap);
+}
+
+void MixerAudioBackend::PostMix(void* self, Uint8* stream, int bytes) {
     // Device samples are 16-bit (MIX_DEFAULT_FORMAT), interleaved stereo.
     static_assert(MIX_DEFAULT_FORMAT == AUDIO_S16SYS);
-    mix->SetPostMix(reinterpret_cast<void (*)(void*, Uint8*, int)>(tap), user);
+    auto* backend = static_cast<MixerAudioBackend*>(self);
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    backend->limiter_.Process(samples, bytes / 4);
+    if (OutputTap tap = backend->tap_.load()) tap(backend->tapUser_.load(), samples, bytes);
 }
 
 VoiceId MixerAudioBackend::StartStream(AudioClip& clip, Mix_Music* music, const VoiceParams& params) {
     // One stream at a time: a new one ends the voice of the one before.
     mix->HaltMusic();
     streamGeneration_ = 0;
-    mix->VolumeMusic(MixerVolume(params.volume, params.muted));
+    mix->VolumeMusic(MixerVolume(params.volume, params.muted, MUSIC_BUS));
     if (mix->PlayMusic(music, params.loop ? -1 : 1) < 0) {
         Log::Warning("sound \"" + clip.name() + "\" could not be played: " + Mix_GetError());
         return 0;
@@ -267,11 +283,11 @@ void MixerAudioBackend::Stop(VoiceId voice) {
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume, bool muted) {
     if (IsStream(voice)) {
-        mix->VolumeMusic(MixerVolume(volume, muted));
+        mix->VolumeMusic(MixerVolume(volume, muted, MUSIC_BUS));
         return;
     }
     int ch = ChannelOf(voice);
-    if (ch >= 0) mix->Volume(ch, MixerVolume(volume, muted));
+    if (ch >= 0) mix->Volume(ch, MixerVolume(volume, muted, EFFECT_BUS));
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -16,6 +17,7 @@
 #include "game/core/CoreFixture.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIManager.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SkinPreview.h"
 #include "game/ui/UILose.h"
 #include "game/ui/UIShop.h"
@@ -215,4 +217,31 @@ TEST_F(ResultsShopTest, BrowsingWrapsAndAnOwnedSkinCanBeWornAgain) {
     shop->BuySkin();
     EXPECT_EQ(gm->Money(), 10);
     EXPECT_FALSE(gm->skinBought[4]);
+}
+
+// The menu's one line about the saved game follows the store, and a tap puts it away.
+TEST_F(ResultsShopTest, TheMenuSaysWhenProgressCannotBeSavedAndATapDismissesIt) {
+    SaveNotice* notice = ui->mainMenu->GetComponentInChildren<SaveNotice>();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(notice->pill && notice->label);
+    EXPECT_FALSE(notice->pill->activeSelf());  // a healthy store says nothing
+
+    PrefsHealth full;
+    full.cannotSave = "the disk is full";
+    PrefsScope store(std::make_unique<Prefs>(std::make_unique<MemoryPrefsBackend>(full)));
+    Tick();
+    EXPECT_TRUE(notice->pill->activeSelf());
+    EXPECT_EQ(notice->label->text(), "Progress can't be saved: the disk is full");
+    Tap(notice->button.get());
+    EXPECT_FALSE(notice->pill->activeSelf());
+
+    PrefsHealth aside;
+    aside.keptAside = "prefs.db.unreadable-20260101-000000Z";
+    aside.recovered = true;
+    PrefsScope damaged(std::make_unique<Prefs>(std::make_unique<MemoryPrefsBackend>(aside)));
+    Tick();
+    EXPECT_TRUE(notice->pill->activeSelf());
+    EXPECT_EQ(notice->label->text(), "A damaged save was repaired; the old file is kept aside");
+    aside.recovered = false;
+    EXPECT_EQ(SaveNotice::TextFor(aside), "A damaged save was found and kept aside");
 }

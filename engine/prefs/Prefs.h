@@ -68,7 +68,7 @@ public:
     void RetrySave(double now);
     static constexpr double RETRY_SECONDS = 1;
     // How long the shutdown flush may wait for another process's lock.
-    static constexpr int SHUTDOWN_LOCK_WAIT_MS = 1000;
+    static constexpr int SHUTDOWN_LOCK_WAIT_MS = 250;
     // Keys changed since the last successful Save.
     size_t PendingCount() const { return pending_.size(); }
     bool Persistent() const { return backend_->Persistent(); }

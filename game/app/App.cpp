@@ -19,6 +19,10 @@ int RunApp(const CommandLine& o, const char* argv0) {
     if (!devices.Open(o, plan, argv0, code)) return code;
     AppRun run(o, plan, devices);
     if (!run.Start(code)) return code;
+    if (o.solveLevel > 0) {
+        run.Solve();
+        return run.Finish();
+    }
     while (run.Frame()) {
     }
     // A stage benchmark's script has brought the game into play: measure it there.

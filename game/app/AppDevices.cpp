@@ -1,10 +1,15 @@
 #include "game/app/AppDevices.h"
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Random.h"
 #include "game/app/App.h"
+#include "game/core/Const.h"
 
 namespace {
 
@@ -20,6 +25,35 @@ uint64_t SeedFor(const CommandLine& o, bool headless) {
     if (o.seed) return *o.seed;
     if (headless) return DEFAULT_HEADLESS_SEED;
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// --stage: the designer's stage file stands in for the stage of the level
+// played, read and checked now; false after the loader's warning.
+bool PutStageFile(const CommandLine& o, int level) {
+    if (o.stageFile.empty()) return true;
+    if (level < 1 || level > Const::TOTAL_LEVEL) {
+        std::fprintf(stderr,
+                     "tiptoe: --stage needs the level it stands for (--start-level or --solve, 1 to %d)\n",
+                     Const::TOTAL_LEVEL);
+        return false;
+    }
+    std::ifstream in(o.stageFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "tiptoe: cannot read %s\n", o.stageFile.string().c_str());
+        return false;
+    }
+    // Named without its extension, as the loader names the files it reads.
+    std::filesystem::path named = o.stageFile.parent_path() / o.stageFile.stem();
+    auto stage = engine::ObjectTemplate::Parse(named.string(), text.str());
+    if (!stage) {
+        std::fprintf(stderr, "tiptoe: the stage file %s is malformed (the warning above says where)\n",
+                     o.stageFile.string().c_str());
+        return false;
+    }
+    engine::AssetStore::Put(std::string(Const::STAGE_PATH) + std::to_string(level), std::move(stage));
+    return true;
 }
 
 }  // namespace
@@ -41,6 +75,11 @@ bool AppDevices::Open(const CommandLine& o, const AppPlan& plan, const char* arg
         });
     }
     engine::AssetStore::SetRoot(o.assetsDir.empty() ? engine::AssetStore::DefaultRoot(argv0) : o.assetsDir);
+    if (!PutStageFile(o, plan.startLevel)) {
+        InstallStore();
+        exitCode = EXIT_BAD_ARGUMENTS;
+        return false;
+    }
     if (plan.headless) store_.emplace(OpenStore(o, plan));
     seed_ = SeedFor(o, plan.headless);
     engine::Random::Seed(seed_);

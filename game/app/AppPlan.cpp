@@ -26,9 +26,9 @@ void ReportScriptError(const std::string& scriptName, const engine::ScriptError&
 }
 
 bool MakeAppPlan(const CommandLine& o, AppPlan& plan, int& exitCode) {
-    plan.headless = o.headless || !o.screenshotFile.empty();
+    plan.headless = o.headless || !o.screenshotFile.empty() || o.solveLevel > 0;
     plan.offscreen = o.renderOffscreen || !o.screenshotFile.empty();
-    plan.startLevel = o.startLevel;
+    plan.startLevel = o.solveLevel > 0 ? o.solveLevel : o.startLevel;
     std::string text;
     if (IsStageBenchRun(o)) {
         plan.headless = plan.offscreen = true;

@@ -13,6 +13,7 @@
 #include "engine/platform/WindowEvents.h"
 #include "game/app/App.h"
 #include "game/core/UserData.h"
+#include "game/solver/SolverSession.h"
 #include "game/stage/StageReloader.h"
 
 namespace {
@@ -147,6 +148,12 @@ bool AppRun::Frame() {
         return false;
     }
     return true;
+}
+
+void AppRun::Solve() {
+    SolverSession session{
+        engine_, host_, recorder_, options_, nullptr, devices_.seed(), [this] { return GameFrame(); }};
+    End(RunSolver(session));
 }
 
 int AppRun::Finish() {

@@ -43,6 +43,9 @@ public:
     // Closes the trace and the services and reports a script fault; the process
     // exit code. Called once, after the last Frame.
     int Finish();
+    // `--solve`: hands the game, booted and headless, to the stage solver instead
+    // of running frames for a script; the run is over when it returns.
+    void Solve();
 
     engine::Engine& engine() { return engine_; }
 

@@ -60,7 +60,10 @@ struct Parser {
 
     bool InputFile(std::string_view name, fs::path& out) {
         std::string_view v;
-        if (!Value(name, v)) return false;
+        return Value(name, v) && ReadableFile(name, v, out);
+    }
+
+    bool ReadableFile(std::string_view name, std::string_view v, fs::path& out) {
         std::error_code ec;
         if (!fs::is_regular_file(v, ec)) return Fail(std::string(name) + ": no file " + std::string(v));
         if (!std::ifstream(fs::path(v))) return Fail(std::string(name) + ": cannot read " + std::string(v));
@@ -174,10 +177,34 @@ struct Parser {
         if (name == "--screenshot") return OutputFile(name, out.screenshotFile);
         if (name == "--record") return OutputFile(name, out.recordFile);
         if (name == "--start-level") return Level(name, out.startLevel);
+        if (name == "--solve") return Level(name, out.solveLevel);
+        if (name == "--out") return OutputFile(name, out.outFile);
+        if (name == "--report") return OutputFile(name, out.reportFile);
+        if (name == "--solve-seconds") {
+            std::string_view v;
+            if (!Value(name, v)) return false;
+            auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out.solveSeconds);
+            if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(out.solveSeconds) ||
+                out.solveSeconds <= 0 || out.solveSeconds > MAX_SOLVE_SECONDS)
+                return Fail("--solve-seconds needs seconds above 0 and at most 3600, not " + std::string(v));
+            return true;
+        }
+        if (name == "--solve-megabytes") {
+            std::string_view v;
+            if (!Value(name, v)) return false;
+            auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out.solveMegabytes);
+            if (ec != std::errc() || ptr != v.data() + v.size() || out.solveMegabytes < MIN_SOLVE_MEGABYTES ||
+                out.solveMegabytes > MAX_SOLVE_MEGABYTES)
+                return Fail("--solve-megabytes needs a whole number from 64 to 65536, not " + std::string(v));
+            return true;
+        }
         if (name == "--size") return Size(name, out.width, out.height);
         if (name == "--stage") {
             std::string_view v;
             if (!Value(name, v)) return false;
+            // A stage file (a designer's draft) unless it reads as a benchmark's stage number.
+            bool number = !v.empty() && v.find_first_not_of("0123456789") == std::string_view::npos;
+            if (v != "all" && !number) return ReadableFile(name, v, out.stageFile);
             if (v == "all") {
                 out.benchStage = BENCH_ALL_STAGES;
                 return true;
@@ -238,6 +265,19 @@ struct Parser {
 
     bool Combinations() {
         if (out.help) return true;
+        if (out.solveLevel > 0) {
+            if (!out.scriptFile.empty() || !out.screenshotFile.empty() || !out.recordFile.empty() ||
+                out.benchRender || out.startLevel > 0)
+                return Fail(
+                    "--solve runs alone; leave out --script, --screenshot, --record, --bench-render "
+                    "and --start-level");
+            return true;
+        }
+        bool solving = seen.contains("--out") || seen.contains("--report") ||
+                       seen.contains("--solve-seconds") || seen.contains("--solve-megabytes");
+        if (solving) return Fail("--out, --report, --solve-seconds and --solve-megabytes need --solve N");
+        if (!out.stageFile.empty() && out.scriptFile.empty() && out.recordFile.empty() && out.headless)
+            return Fail("--stage with --headless needs --script FILE");
         if (!out.state.empty() && out.screenshotFile.empty()) return Fail("--state needs --screenshot");
         if (!out.screenshotFile.empty() && !out.scriptFile.empty())
             return Fail("--screenshot runs its own script; leave out --script");
@@ -255,7 +295,9 @@ struct Parser {
         if (out.benchRender &&
             (!out.scriptFile.empty() || !out.screenshotFile.empty() || !out.recordFile.empty()))
             return Fail("--bench-render runs alone; leave out --script, --screenshot and --record");
-        if (out.benchStage != 0 && !out.benchRender) return Fail("--stage needs --bench-render");
+        if (out.benchStage != 0 && !out.benchRender) return Fail("--stage N needs --bench-render");
+        if (!out.stageFile.empty() && out.benchRender)
+            return Fail("--bench-render --stage takes a stage number, not a file");
         if (out.benchRenderScale != 0 && out.benchStage == 0)
             return Fail("--render-scale needs --bench-render --stage");
         return true;
@@ -276,6 +318,9 @@ std::string CommandLineUsage() {
            "              [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE]\n"
            "              [--bench-render [--stage N|all] [--render-scale PERCENT]]\n"
            "              [--framing-report FILE] [--safe-area L,T,R,B]\n"
+           "              [--stage FILE.json]\n"
+           "       tiptoe --solve N [--stage FILE.json] [--out FILE.script] [--report FILE.json]\n"
+           "              [--solve-seconds S] [--solve-megabytes M] [--seed N]\n"
            "\n"
            "  --headless          no window, no GPU, no sound card; fixed frame steps, as fast as possible\n"
            "  --data-dir DIR      where the saved game lives (headless default: memory only)\n"
@@ -295,6 +340,15 @@ std::string CommandLineUsage() {
            "  --render-scale P    with --stage: the render resolution, 100, 75 or 50 % (default 100)\n"
            "  --framing-report F  headless: write what the play camera showed at its worst moments (JSON)\n"
            "  --safe-area L,T,R,B insets of the screen's safe area in pixels (a phone's notch and corners)\n"
+           "  --stage FILE.json   play this stage file (a draft outside the assets) as the level's stage\n"
+           "                      (--start-level or --solve names the level it stands for)\n"
+           "  --solve N           search for a way to win level N, prove it by replay, measure its "
+           "difficulty\n"
+           "  --out FILE          --solve: write the winning script there\n"
+           "  --report FILE       --solve: write the verdict and the difficulty there (JSON)\n"
+           "  --solve-seconds S   --solve: wall-clock limit (default 120)\n"
+           "  --solve-megabytes M --solve: memory budget of each search process (default 1024)\n"
            "\n"
-           "Exit codes: 0 done, 1 script error (the line is on stderr), 2 bad arguments.\n";
+           "Exit codes: 0 done (--solve: won and proven), 1 script error (the line is on stderr),\n"
+           "2 bad arguments or a malformed stage file, 4 --solve found no win (the reason is on stderr).\n";
 }

@@ -6,6 +6,9 @@
 //          [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE]
 //          [--bench-render [--stage N|all] [--render-scale PERCENT]]
 //          [--framing-report FILE] [--safe-area L,T,R,B]
+//          [--stage FILE.json]
+//   tiptoe --solve N [--stage FILE.json] [--out FILE.script] [--report FILE.json]
+//          [--solve-seconds S] [--solve-megabytes M] [--seed N] [--assets DIR]
 //
 // Every value is checked here, before anything starts: a bad one is exit code 2.
 #include <cstdint>
@@ -37,7 +40,20 @@ struct CommandLine {
     bool hasSafeArea = false;             // --safe-area: insets from the screen's edges, pixels
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
     bool help = false;
+    // --stage: a stage file outside the assets played (or solved) as the level's stage.
+    std::filesystem::path stageFile;
+    // --solve N: search for a way to win level N (docs/solver.md); 0: no solving.
+    int solveLevel = 0;
+    std::filesystem::path outFile;     // --out: the winning script
+    std::filesystem::path reportFile;  // --report: verdict and difficulty as JSON
+    double solveSeconds = 120;         // --solve-seconds: wall-clock limit (the search has a work budget too)
+    int solveMegabytes = 1024;         // --solve-megabytes: memory budget of each search process
 };
+
+// Budgets the solver accepts.
+inline constexpr double MAX_SOLVE_SECONDS = 3600;
+inline constexpr int MIN_SOLVE_MEGABYTES = 64;
+inline constexpr int MAX_SOLVE_MEGABYTES = 65536;
 
 // The longest frame step the engine takes (it clamps longer frames to this).
 inline constexpr double MAX_DT = 1.0 / 3.0;

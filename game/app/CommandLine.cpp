@@ -204,7 +204,9 @@ struct Parser {
             if (!Value(name, v)) return false;
             // A stage file (a designer's draft) unless it reads as a benchmark's stage number.
             bool number = !v.empty() && v.find_first_not_of("0123456789") == std::string_view::npos;
-            if (v != "all" && !number) return ReadableFile(name, v, out.stageFile);
+            std::error_code fileError;
+            if (v != "all" && !number && fs::is_regular_file(v, fileError))
+                return ReadableFile(name, v, out.stageFile);
             if (v == "all") {
                 out.benchStage = BENCH_ALL_STAGES;
                 return true;
@@ -213,7 +215,7 @@ struct Parser {
             if (ec != std::errc() || ptr != v.data() + v.size() || out.benchStage < 1 ||
                 out.benchStage > Const::TOTAL_LEVEL)
                 return Fail("--stage needs a stage from 1 to " + std::to_string(Const::TOTAL_LEVEL) +
-                            " or all, not " + std::string(v));
+                            " or all (with --bench-render) or a stage file, not " + std::string(v));
             return true;
         }
         if (name == "--render-scale") {
@@ -295,7 +297,8 @@ struct Parser {
         if (out.benchRender &&
             (!out.scriptFile.empty() || !out.screenshotFile.empty() || !out.recordFile.empty()))
             return Fail("--bench-render runs alone; leave out --script, --screenshot and --record");
-        if (out.benchStage != 0 && !out.benchRender) return Fail("--stage N needs --bench-render");
+        if (out.benchStage != 0 && !out.benchRender)
+            return Fail("--stage needs --bench-render (or a stage file)");
         if (!out.stageFile.empty() && out.benchRender)
             return Fail("--bench-render --stage takes a stage number, not a file");
         if (out.benchRenderScale != 0 && out.benchStage == 0)

@@ -105,9 +105,11 @@ bool ReadStage(StageMap& map, const std::vector<std::string>& used) {
             Vec2 c = map.Centre(ix, iz);
             engine::Physics::OverlapSphere({c.x, BODY_HEIGHT, c.y}, map.playerRadius + BODY_ROOM, solid,
                                            hits);
+            // Everything solid blocks, guards too (a standing guard is a pillar; a
+            // walking one is where it is now, and the real game judges the rest).
             bool blocked = false;
             for (engine::Collider* h : hits)
-                if (!h->attachedRigidbody() || !h->attachedRigidbody()->isKinematic) blocked = true;
+                if (!h->isTrigger) blocked = true;
             map.blocked[static_cast<size_t>(map.Index(ix, iz))] = blocked ? 1 : 0;
         }
 

@@ -231,10 +231,9 @@ json SearchFrom(LiveRun& run, const SearchBudget& budget, const std::vector<std:
             if (r.contains("walk")) {
                 out["refuted"] = out.value("refuted", 0LL) + 1;
                 Vec2 at(r["at"][0].get<float>(), r["at"][1].get<float>());
-                if (r["walk"] == "stuck") {
-                    reason("the walk to " + c.goal.name + " got stuck at " + PlaceText(at));
-                    break;
-                }
+                // Seen or stuck, that place at that time is out of bounds for the next plan.
+                bool stuck = r["walk"] == "stuck";
+                if (stuck) reason("the walk to " + c.goal.name + " got stuck at " + PlaceText(at));
                 safety.AddSeen({at, r["frame"].get<int>()});
                 PlanResult again = PlanWalk(map, safety, map.player, run.frame(), c.goal.approach,
                                             TrapButtonsBut(map, c.goal), dt);

@@ -67,15 +67,22 @@ BENCHMARK(BM_EmptyUpdateFrame)->Arg(5000);
 
 }  // namespace
 
-// What handing memory back costs (on a helper thread, after a load): the heap
-// trimmed, the pages of loaded code let go (this process's own libraries; the game
-// with the GL driver loaded has more, and ten times the code).
+// What handing memory back costs (on a helper thread, after a load): the heap trimmed.
 void BM_ReleaseFree(benchmark::State& state) {
     for (auto _ : state) {
         engine::Memory::ReleaseFree();
         engine::Memory::WaitForRelease();
     }
-    state.counters["dropped_kb"] = static_cast<double>(engine::Memory::DropCodePages()) / 1024.0;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ReleaseFree)->Unit(benchmark::kMicrosecond);
+
+// Reading what the process takes (the kernel's totals and the allocator's).
+void BM_MemoryMeasure(benchmark::State& state) {
+    engine::Memory::Usage u;
+    for (auto _ : state) benchmark::DoNotOptimize(u = engine::Memory::Measure());
+    state.counters["private_dirty_mb"] = static_cast<double>(u.privateDirtyKb) / 1024.0;
+    state.counters["heap_in_use_mb"] = static_cast<double>(u.heapInUseKb) / 1024.0;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MemoryMeasure)->Unit(benchmark::kMicrosecond);

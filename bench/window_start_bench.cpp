@@ -1,5 +1,7 @@
 // The window build's start: from launching the game to its first frame on
-// screen (the loading screen), and its resident size once the menu is up.
+// screen (the loading screen), and what it takes once the menu is up and in the
+// busiest stage's play: private dirty memory, the heap in use (as the game logs
+// them), and the resident size beside them.
 // Needs a display (DISPLAY, e.g. under Xvfb); without one it reports an error.
 //   xvfb-run -s "-screen 0 1280x1024x24" build/cmake-bench/window_start_bench
 // Each launch uses a fresh data folder, as a first-time player's does.
@@ -34,7 +36,11 @@ struct Launch {
 
 // With a trace the game's log goes there instead of stderr. A first run, when
 // `firstRun`: the GL driver's shader cache starts empty too.
-Launch Start(int run, bool traced, bool firstRun = false) {
+// The stage with the most guards.
+constexpr const char* BUSIEST_STAGE = "25";
+
+// With `playScript`, the game goes from the menu into play.
+Launch Start(int run, bool traced, bool firstRun = false, const std::string& playScript = "") {
     Launch l;
     fs::path base =
         fs::temp_directory_path() / ("tiptoe-start-" + std::to_string(getpid()) + "-" + std::to_string(run));
@@ -51,7 +57,10 @@ Launch Start(int run, bool traced, bool firstRun = false) {
         if (firstRun) setenv("MESA_SHADER_CACHE_DIR", (base / "shader-cache").c_str(), 1);
         dup2(fds[1], STDERR_FILENO);
         close(fds[0]);
-        if (traced)
+        if (traced && !playScript.empty())
+            execl(exe.c_str(), exe.c_str(), "--data-dir", data.c_str(), "--trace", trace.c_str(),
+                  "--start-level", BUSIEST_STAGE, "--script", playScript.c_str(), nullptr);
+        else if (traced)
             execl(exe.c_str(), exe.c_str(), "--data-dir", data.c_str(), "--trace", trace.c_str(), nullptr);
         else
             execl(exe.c_str(), exe.c_str(), "--data-dir", data.c_str(), nullptr);
@@ -97,6 +106,26 @@ long ResidentKb(pid_t pid) {
     return -1;
 }
 
+// The megabytes after `key` in the game's "memory ..." log line `line` of the trace.
+double LoggedMb(const std::string& trace, const std::string& line, const std::string& key) {
+    size_t at = trace.find(line);
+    if (at == std::string::npos) return -1;
+    size_t k = trace.find(key, at);
+    return k == std::string::npos ? -1 : std::atof(trace.c_str() + k + key.size());
+}
+
+// Waits for the game's "memory ..." line and reports its figures and the resident size.
+bool ReportMemory(benchmark::State& state, Launch& l, const std::string& line) {
+    if (!WaitForTrace(l, line, 20)) return false;
+    std::ifstream in(l.trace);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    state.counters["private_dirty_mb"] = LoggedMb(all, line, "private dirty ");
+    state.counters["heap_in_use_mb"] = LoggedMb(all, line, "heap in use ");
+    state.counters["logged_resident_mb"] = LoggedMb(all, line, "resident ");
+    state.counters["resident_mb"] = static_cast<double>(ResidentKb(l.pid)) / 1024.0;
+    return true;
+}
+
 void Stop(Launch& l) {
     if (l.pid > 0) {
         kill(l.pid, SIGKILL);
@@ -136,21 +165,16 @@ BENCHMARK(BM_WindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_WindowMenuResident(benchmark::State& state) {
     if (!HasDisplay(state)) return;
     int run = 100;
-    long kb = 0;
     for (auto _ : state) {
         Launch l = Start(run++, true, state.range(0) != 0);
-        bool ok = WaitForTrace(l, R"("path":"Canvas/MainMenu","value":true)", 20);
-        // The menu's opening animation settles, and the memory release that follows
-        // its first frames (1.5 s after it opens) is done.
-        if (ok) usleep(2500000);
-        kb = ok ? ResidentKb(l.pid) : -1;
+        // Logged 2 s after the menu opens, once the release after its first frames is done.
+        bool ok = ReportMemory(state, l, "memory at the menu: ");
         Stop(l);
         if (!ok) {
             state.SkipWithError("the menu never came");
             return;
         }
     }
-    state.counters["resident_mb"] = static_cast<double>(kb) / 1024.0;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WindowMenuResident)
@@ -159,5 +183,29 @@ BENCHMARK(BM_WindowMenuResident)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+void BM_WindowPlayResident(benchmark::State& state) {
+    if (!HasDisplay(state)) return;
+    fs::path script = fs::temp_directory_path() / ("tiptoe-play-" + std::to_string(getpid()) + ".script");
+    {
+        std::ofstream out(script);
+        out << "wait-until active path=Canvas/MainMenu value=true timeout 20\nwait 2.5\n"
+               "tap Canvas/MainMenu/Play\nwait-until active path=Canvas/Gameplay value=true timeout 10\n"
+               "wait 4\n";
+    }
+    int run = 200;
+    for (auto _ : state) {
+        Launch l = Start(run++, true, false, script.string());
+        bool ok = ReportMemory(state, l, "memory in play: ");  // 2 s into the play
+        Stop(l);
+        if (!ok) {
+            state.SkipWithError("the play never came");
+            break;
+        }
+    }
+    fs::remove(script);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WindowPlayResident)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,44 +1,30 @@
 #pragma once
 // Memory the game has freed stays with the process until the allocator gives it
-// back, and code that ran once (start-up, the GL driver's shader compiler) stays
-// mapped in after it ran. After a load (the old stage gone, images uploaded and
-// let go) both are handed back, so the resident size shows what the game holds
-// and uses.
-#include <cstddef>
-#include <cstdint>
-#include <vector>
+// back. After a load (the old stage gone, images uploaded and let go) the free
+// heap is handed back, and what the process takes is measured honestly: its
+// private dirty pages (anonymous and written memory, which only the process
+// itself can give back), the heap in use, and the resident size beside them
+// (which also counts clean pages of files that the system reclaims by itself).
+#include <string>
 
 namespace engine::Memory {
 
-// Returns free heap pages to the system, then lets go of the resident pages of
-// loaded code (DropCodePages), on a helper thread: with the GL driver loaded
-// that takes a few milliseconds, mostly the kernel's, which a frame must not
-// wait for. Where the system offers no way to do either, nothing happens.
+// Returns free heap pages to the system, on a helper thread: with a large heap
+// that takes a few milliseconds, which a frame must not wait for. Where the
+// system offers no way to do it, nothing happens.
 void ReleaseFree();
 // Waits until the release under way, if any, is done (measurements, tests).
 void WaitForRelease();
 
-// Unmaps the pages of the read-only segments (code and constants) of the program
-// and of every library loaded from a file, each library held loaded meanwhile so
-// no other thread can unload it under the unmapping. Those pages are the file's
-// own, never written: a later use maps them back in from the file (the system's
-// file cache, mostly), as the first use did. Writable segments (data, relocated
-// constants) are never touched, nor a library whose code the loader patched,
-// nor anything while a debugger is attached (its breakpoints live in code pages).
-// Returns the bytes let go.
-size_t DropCodePages();
-
-// What DropCodePages would let go of one loaded object: its segments without
-// write access, in whole pages inside them (a page shared with a writable
-// segment belongs to that one).
-struct Range {
-    uintptr_t begin = 0, end = 0;
+// Kilobytes, -1 where the system does not say.
+struct Usage {
+    long privateDirtyKb = -1;  // Private_Dirty of /proc/self/smaps_rollup
+    long residentKb = -1;      // Rss of the same
+    long heapInUseKb = -1;     // the allocator's, in use by the program (mallinfo2)
+    long heapFreeKb = -1;      // held by the allocator but free
 };
-struct Segment {
-    uintptr_t address = 0;  // where it was loaded
-    size_t fileSize = 0;    // the part mapped from the file
-    bool writable = false;
-};
-std::vector<Range> CodeRanges(const std::vector<Segment>& segments, size_t pageSize);
+Usage Measure();
+// "private dirty 50.6 MB (heap in use 12.1 MB, free 0.3 MB), resident 62.4 MB"
+std::string Describe(const Usage& usage);
 
 }  // namespace engine::Memory

@@ -6,6 +6,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Screen.h"
@@ -116,6 +117,18 @@ engine::Routine GameManager::LoadLevel(bool next) {
     if (!next && camMovement) camMovement->NextCamera();
     co_await engine::WaitForFixedUpdate();
     engine::Memory::ReleaseFree();  // the old stage is gone by now
+}
+
+void GameManager::SetIsGameplay(bool value) {
+    if (value && !isGameplay) StartCoroutine(ReportMemoryInPlay());
+    isGameplay = value;
+}
+
+engine::Routine GameManager::ReportMemoryInPlay() {
+    // By then the play's first frames have built what they draw with.
+    co_await engine::WaitForSecondsRealtime(2);
+    if (isGameplay)
+        engine::Log::Info("memory in play: " + engine::Memory::Describe(engine::Memory::Measure()));
 }
 
 void GameManager::FinishGame(bool win) {

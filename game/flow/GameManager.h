@@ -62,7 +62,8 @@ public:
     void SetTempMoney(int value) { tempMoney = value; }
     // The level is being played: the player may move and the level may be finished.
     bool IsGameplay() const { return isGameplay; }
-    void SetIsGameplay(bool value) { isGameplay = value; }
+    // Play begins (true) or ends; 2 s into each play, what the process takes is logged.
+    void SetIsGameplay(bool value);
 
     // The season of a level: 0, 1 or 2 for five levels each, over and over (2 is snow).
     static int SeasonIndex(int level);
@@ -75,6 +76,7 @@ public:
     // ends at the menu); false: it is placed behind the player at the end (play
     // follows at once).
     engine::Routine LoadLevel(bool next);
+    engine::Routine ReportMemoryInPlay();  // "memory in play: ..."
     // Ends the level being played; ignored unless IsGameplay (a level ends once).
     void FinishGame(bool win);
 

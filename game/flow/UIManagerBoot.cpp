@@ -2,6 +2,7 @@
 // bar fills, then the sounds, the saved record and the first level, then the menu.
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Memory.h"
 #include "engine/time/Routine.h"
 #include "game/core/Const.h"
@@ -94,7 +95,9 @@ engine::Routine UIManager::Preload() {
     engine::Memory::ReleaseFree();  // what loading used and let go
     // Once more when the menu has opened: its first frames had the GL driver build
     // the shaders it draws with (all of them on a first run, with no shader cache),
-    // which brings the driver's compiler back in.
+    // and the heap that took is free again.
     co_await engine::WaitForSecondsRealtime(1.5);
     engine::Memory::ReleaseFree();
+    co_await engine::WaitForSecondsRealtime(0.5);
+    engine::Log::Info("memory at the menu: " + engine::Memory::Describe(engine::Memory::Measure()));
 }

@@ -101,7 +101,9 @@ bool AppRun::Start(int& exitCode) {
     if (!options_.framingReport.empty())
         framing_ = engine::GameObject::Create("FramingProbe")->AddComponent<FramingProbe>();
     // F5 reads the stage again from disk: a designer's key, not a player's.
-    if (!headless_) engine::GameObject::Create("StageReloader")->AddComponent<StageReloader>();
+    if (!headless_)
+        engine::GameObject::Create("StageReloader")->AddComponent<StageReloader>()->stageFile =
+            options_.stageFile;
 
     closeListener_ = engine::WindowEvents::Subscribe([this](const engine::WindowEvent& e) {
         if (e.type == engine::WindowEventType::CLOSE_REQUESTED) quitBy_ = "window";

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/services/ScreenOptimizer.h"
 
 using engine::Input;
@@ -15,7 +16,9 @@ ENGINE_REGISTER_COMPONENT(DiagnosticsPanel, r) {
         .Field("button50", &DiagnosticsPanel::button50)
         .Field("button100", &DiagnosticsPanel::button100)
         .Field("canvas", &DiagnosticsPanel::canvas)
-        .Field("menuName", &DiagnosticsPanel::menuName);
+        .Field("menuName", &DiagnosticsPanel::menuName)
+        .Field("solveVerdict", &DiagnosticsPanel::solveVerdict)
+        .Field("solveDetail", &DiagnosticsPanel::solveDetail);
 }
 
 void DiagnosticsPanel::Awake() {
@@ -32,6 +35,12 @@ void DiagnosticsPanel::Awake() {
         button100->onClick.AddListener([o] {
             if (o) o->ChangeResolutionNormal();
         });
+}
+
+void DiagnosticsPanel::ShowSolve(const std::string& verdict, const std::string& detail) {
+    if (panel) panel->SetActive(true);
+    if (solveVerdict) solveVerdict->SetText(verdict);
+    if (solveDetail) solveDetail->SetText(detail);
 }
 
 void DiagnosticsPanel::Update() {

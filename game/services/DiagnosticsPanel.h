@@ -14,7 +14,8 @@
 
 namespace engine {
 class Button;
-}
+class Text;
+}  // namespace engine
 class ScreenOptimizer;
 
 class DiagnosticsPanel : public engine::Component {
@@ -30,6 +31,12 @@ public:
     // the check (the screens are made at boot, after this object).
     engine::Ref<engine::GameObject> canvas;
     std::string menuName = "MainMenu";
+    // The stage solver's verdict and difficulty (F6, game/stage/StageReloader.h).
+    engine::Ref<engine::Text> solveVerdict;
+    engine::Ref<engine::Text> solveDetail;
+
+    // Shows the panel with the solver's two lines.
+    void ShowSolve(const std::string& verdict, const std::string& detail);
 
     void Awake() override;
     void Update() override;

@@ -11,11 +11,43 @@
 #include "game/core/DevLog.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIManager.h"
+#include "game/services/DiagnosticsPanel.h"
+#include "game/solver/SolveJob.h"
 
 ENGINE_REGISTER_COMPONENT(StageReloader, r) {}
 
+StageReloader::StageReloader() : job_(std::make_unique<SolveJob>()) {}
+StageReloader::~StageReloader() = default;
+
+namespace {
+
+void ShowOnPanel(engine::Scene& scene, const std::string& verdict, const std::string& detail) {
+    DevLog::Log("stage solver: " + verdict + (detail.empty() ? "" : " (" + detail + ")"));
+    if (DiagnosticsPanel* panel = scene.FindObjectOfType<DiagnosticsPanel>(true))
+        panel->ShowSolve(verdict, detail);
+}
+
+}  // namespace
+
 void StageReloader::Update() {
-    if (engine::Input::GetKeyDown(key)) Reload();
+    if (engine::Input::GetKeyDown(solveKey))
+        ReloadAndSolve();
+    else if (engine::Input::GetKeyDown(key))
+        Reload();
+    std::string verdict, detail;
+    if (job_->Poll(verdict, detail)) ShowOnPanel(gameObject().scene(), verdict, detail);
+}
+
+bool StageReloader::ReloadAndSolve() {
+    if (!Reload()) return false;
+    GameManager* gm = gameObject().scene().FindObjectOfType<GameManager>();
+    solvingLevel_ = gm ? gm->Level() : 0;
+    if (solvingLevel_ <= 0 || !job_->Start(solvingLevel_, engine::AssetStore::Root(), stageFile)) {
+        ShowOnPanel(gameObject().scene(), "the solver could not be started", "");
+        return false;
+    }
+    ShowOnPanel(gameObject().scene(), "Stage " + std::to_string(solvingLevel_) + ": solving...", "");
+    return true;
 }
 
 bool StageReloader::Reload() {

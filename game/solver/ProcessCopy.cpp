@@ -1,7 +1,9 @@
 #include "game/solver/ProcessCopy.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,8 @@
 #include <fstream>
 
 #include "engine/core/Memory.h"
+
+extern char** environ;
 
 namespace {
 
@@ -101,4 +105,19 @@ std::optional<std::string> RunInCopy(const std::function<std::string()>& work, c
     }
     if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return bytes;
+}
+
+pid_t SpawnGame(std::vector<std::string> args, const std::string& stderrFile) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::fflush(nullptr);
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, "/proc/self/exe", &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return spawned == 0 ? pid : -1;
 }

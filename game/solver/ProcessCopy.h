@@ -7,11 +7,13 @@
 //
 // Linux only, headless only (the copy has no window, no sound device and no
 // helper threads: the memory release is waited for before forking).
+#include <sys/types.h>
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 using SolveClock = std::chrono::steady_clock;
 
@@ -22,6 +24,11 @@ struct CopyLimits {
 
 // nullopt when the copy died (a crash, the memory cap) or ran out of time.
 std::optional<std::string> RunInCopy(const std::function<std::string()>& work, const CopyLimits& limits);
+
+// Starts this program again (/proc/self/exe) with `args` (args[0] is the name it
+// is given), its stdout to nothing and its stderr to `stderrFile`; the child's
+// id, or -1 when it could not be started.
+pid_t SpawnGame(std::vector<std::string> args, const std::string& stderrFile);
 
 // Resident memory of this process now, and the most any finished copy of it had (bytes).
 size_t ResidentBytes();

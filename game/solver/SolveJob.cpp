@@ -1,8 +1,6 @@
 #include "game/solver/SolveJob.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "game/solver/ProcessCopy.h"
 
 namespace {
 
@@ -53,22 +51,9 @@ bool SolveJob::Start(int level, const std::filesystem::path& assets, const std::
         "tiptoe",   "--solve",      std::to_string(level), "--report", (folder_ / "report.json").string(),
         "--assets", assets.string()};
     if (!stage.empty()) args.insert(args.end(), {"--stage", stage.string()});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, (folder_ / "stderr.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    // A window build's child runs headless: it must not open a window or a sound device.
-    int spawned = posix_spawn(&pid_, "/proc/self/exe", &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) {
-        pid_ = -1;
-        return false;
-    }
-    return true;
+    // The child runs headless: no window, no sound device of its own.
+    pid_ = SpawnGame(std::move(args), (folder_ / "stderr.txt").string());
+    return pid_ > 0;
 }
 
 bool SolveJob::Poll(std::string& verdict, std::string& detail) {

@@ -1,6 +1,4 @@
 // `tiptoe --solve N`: the stage solver's command (docs/solver.md).
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +23,6 @@
 #include "game/solver/Difficulty.h"
 #include "game/solver/LiveRun.h"
 #include "game/solver/StageSearch.h"
-
-extern char** environ;
 
 using engine::Vec2;
 using nlohmann::json;
@@ -123,18 +119,8 @@ bool ProveByReplay(const SolverSession& s, const fs::path& script, std::string& 
         std::snprintf(dt, sizeof dt, "%.17g", s.options.dt);
         args.insert(args.end(), {"--dt", dt});
     }
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    std::fflush(nullptr);
-    int spawned = posix_spawn(&pid, "/proc/self/exe", &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
+    pid_t pid = SpawnGame(std::move(args), (dir / "stderr.txt").string());
+    int spawned = pid > 0 ? 0 : -1;
     bool won = false, lost = false;
     int status = 0;
     if (spawned == 0) {

@@ -66,7 +66,8 @@ struct Font {
                     int px = ox + static_cast<int>(col), py = oy + static_cast<int>(row);
                     if (px < 0 || py < 0 || px >= r.w || py >= r.h) continue;
                     float a = color.a * bm.buffer[row * static_cast<unsigned>(bm.pitch) + col] / 255.f;
-                    vec4& dst = r.px[static_cast<size_t>(py) * static_cast<size_t>(r.w) + static_cast<size_t>(px)];
+                    vec4& dst =
+                        r.px[static_cast<size_t>(py) * static_cast<size_t>(r.w) + static_cast<size_t>(px)];
                     dst = vec4(glm::vec3(color) * a, a) + dst * (1 - a);
                 }
             pen += static_cast<float>(face->glyph->advance.x) / 64.f;
@@ -108,8 +109,8 @@ int main(int argc, char** argv) {
         float y = yOf(tick / 100.0);
         r.Fill([&](vec2 p) { return atlas::Segment(p, {LEFT, y}, {LEFT + plotW, y}, 0.6f); }, GRID);
         font.Draw(r, std::to_string(tick), LEFT - 12, y + 7, INK, 1);
-        font.Draw(r, std::to_string(static_cast<int>(MAX_LENGTH * tick / 100)) + " s", LEFT + plotW + 12, y + 7,
-                  LINE);
+        font.Draw(r, std::to_string(static_cast<int>(MAX_LENGTH * tick / 100)) + " s", LEFT + plotW + 12,
+                  y + 7, LINE);
     }
     const size_t count = score.size();
     const float slot = plotW / static_cast<float>(count);
@@ -121,7 +122,8 @@ int main(int argc, char** argv) {
         float top = yOf(score[i] / 100.0);
         r.Fill([&](vec2 p) { return atlas::Rect(p, {x0, top}, {x1, yOf(0)}, 3); }, SEASONS[season]);
         font.Draw(r, std::to_string(level), (x0 + x1) / 2, yOf(0) + 26, INK, 0.5f);
-        points.push_back({(x0 + x1) / 2, yOf(std::min(length[i], static_cast<double>(MAX_LENGTH)) / MAX_LENGTH)});
+        points.push_back(
+            {(x0 + x1) / 2, yOf(std::min(length[i], static_cast<double>(MAX_LENGTH)) / MAX_LENGTH)});
     }
     for (size_t i = 1; i < points.size(); ++i)
         r.Fill([&](vec2 p) { return atlas::Segment(p, points[i - 1], points[i], 1.6f); }, LINE);

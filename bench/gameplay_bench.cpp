@@ -6,6 +6,8 @@
 // carries their share.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -218,5 +220,25 @@ void BM_GameplayFrame40Guards(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GameplayFrame40Guards)->Unit(benchmark::kMicrosecond);
+
+// Steady state over 10,000 frames (almost three minutes of play): how many frames
+// allocated at all, and the most any one did.
+void BM_GameplayFrame40GuardsNoAllocation(benchmark::State& state) {
+    StressStage& s = TheStage();
+    for (int i = 0; i < 120; ++i) s.Frame();  // past the first frames' growth
+    long framesAllocating = 0, most = 0;
+    for (auto _ : state) {
+        long before = benchalloc::count;
+        s.Frame();
+        long n = benchalloc::count - before;
+        framesAllocating += n > 0 ? 1 : 0;
+        most = std::max(most, n);
+    }
+    state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
+    state.counters["most_allocs_in_a_frame"] = static_cast<double>(most);
+    state.counters["playing"] = s.gm->IsGameplay() ? 1 : 0;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GameplayFrame40GuardsNoAllocation)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 }  // namespace

@@ -70,7 +70,19 @@ void SortUnique(std::vector<Contact>& v) {
 
 }  // namespace
 
+namespace {
+constexpr size_t CONTACTS_RESERVED = 256;
+}  // namespace
+
 void PhysicsWorldImpl::UpdateContacts() {
+    // The three contact lists trade places by swapping, so each must hold as many
+    // as any of them ever held: otherwise one grows now and then, frames after the
+    // others did. A stage's contacts fit in the first reservation.
+    size_t most = std::max({triggerContacts.capacity(), collisionContacts.capacity(),
+                            scratchContacts.capacity(), CONTACTS_RESERVED});
+    for (std::vector<Contact>* v : {&triggerContacts, &collisionContacts, &scratchContacts})
+        if (v->capacity() < most) v->reserve(most);
+    if (events.capacity() < most) events.reserve(most);
     events.clear();
     auto event = [this](PhysicsEvent::Type type, const Contact& c) {
         events.push_back({type, c.a, c.b, colliders[static_cast<size_t>(c.a)].collider,

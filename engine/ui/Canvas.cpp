@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/SafeInset.h"
 #include "engine/ui/UI.h"
 
 template <>
@@ -140,6 +141,21 @@ void Canvas::FitSafeArea(RectTransform& rt) const {
     if (rt.anchoredPosition() != Vec2(0, 0)) rt.SetAnchoredPosition({0, 0});
 }
 
+Vec2 Canvas::SafeOffset(const RectTransform& rt) const {
+    const UIRect safe = safeArea();
+    const Vec2 sz = size();
+    // Insets of the four edges, in canvas units (y up).
+    const float left = safe.x, bottom = safe.y;
+    const float right = sz.x - safe.x - safe.width, top = sz.y - safe.y - safe.height;
+    auto along = [](float lo, float hi, float inLow, float inHigh) {
+        if (lo == 0 && hi == 0) return inLow;
+        if (lo == 1 && hi == 1) return -inHigh;
+        return 0.f;
+    };
+    return {along(rt.anchorMin().x, rt.anchorMax().x, left, right),
+            along(rt.anchorMin().y, rt.anchorMax().y, bottom, top)};
+}
+
 bool Canvas::Unchanged() const {
     for (const Node& n : nodes_) {
         if (n.t->version() != n.version) return false;
@@ -200,6 +216,7 @@ void Canvas::Walk(const Transform& t, const Ctx& parent, bool geometry) {
     Vec2 pivot{0.5f, 0.5f};
     if (rt && rt->enabled()) {
         if (rt->safeArea()) FitSafeArea(*rt);
+        if (rt->safeInset()) rt->SetSafeOffset(SafeOffset(*rt));
         rt->Layout(parent.parentSize, parent.parentPivot);
         rect = rt->rect();
         pivot = rt->pivot();

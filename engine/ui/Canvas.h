@@ -88,6 +88,8 @@ private:
     void Walk(const Transform& t, const Ctx& ctx, bool geometry);
     void Snapshot(const Transform& t);
     void FitSafeArea(RectTransform& rt) const;
+    // How far SafeInset moves `rt` in from the screen edges it is anchored to.
+    Vec2 SafeOffset(const RectTransform& rt) const;
 
     std::vector<Item> items_;
     std::vector<Node> nodes_;

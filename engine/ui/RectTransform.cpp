@@ -97,7 +97,7 @@ bool RectTransform::Layout(const Vec2& parentSize, const Vec2& parentPivot) {
     Vec2 size = parentSize * span + sizeDelta_;
     size = glm::max(size, Vec2(0, 0));
     Vec2 parentMin = -parentPivot * parentSize;
-    Vec2 ref = parentMin + parentSize * (anchorMin_ + span * pivot_);
+    Vec2 ref = parentMin + parentSize * (anchorMin_ + span * pivot_) + safeOffset_;
     const Vec3& lp = transform().localPosition();
     if (!laidOut_) {
         // A template that placed the Transform and gave no anchored position keeps the Transform's place.

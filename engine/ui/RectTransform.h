@@ -32,6 +32,7 @@ class Graphic;
 class CanvasGroup;
 class RectMask;
 class SafeArea;
+class SafeInset;
 
 class RectTransform : public Component {
 public:
@@ -84,6 +85,10 @@ public:
     CanvasGroup* group() const { return group_; }
     RectMask* mask() const { return mask_; }
     SafeArea* safeArea() const { return safeArea_; }
+    SafeInset* safeInset() const { return safeInset_; }
+    // Added to the anchor reference point by the layout, not to the anchored
+    // position: the canvas sets it for SafeInset (0 otherwise).
+    void SetSafeOffset(const Vec2& offset) { safeOffset_ = offset; }
     template <class T>
     static void Link(T* c, bool on) {
         RectTransform* rt = c->template GetComponent<RectTransform>();
@@ -100,10 +105,13 @@ private:
     CanvasGroup*& SlotOf(CanvasGroup*) { return group_; }
     RectMask*& SlotOf(RectMask*) { return mask_; }
     SafeArea*& SlotOf(SafeArea*) { return safeArea_; }
+    SafeInset*& SlotOf(SafeInset*) { return safeInset_; }
     Graphic* graphic_ = nullptr;
     CanvasGroup* group_ = nullptr;
     RectMask* mask_ = nullptr;
     SafeArea* safeArea_ = nullptr;
+    SafeInset* safeInset_ = nullptr;
+    Vec2 safeOffset_{0, 0};
 
     void Sync() const;
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};

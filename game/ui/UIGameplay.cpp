@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +64,16 @@ void UIGameplay::LayOutSlots() {
         engine::Vec2 size = strip->sizeDelta();
         strip->SetSizeDelta({std::max(shown, 1) * slotSpacing + 60, size.y});
     }
+}
+
+void UIGameplay::Update() {
+    using engine::Input;
+    if (!Input::GetKeyDown(engine::KeyCode::P) && !Input::GetGamepadButtonDown(engine::GamepadButton::START))
+        return;
+    UIManager* ui = UIManager::Instance();
+    if (ui->currState != UISTATE::INGAME || (ui->raycast && ui->raycast->activeSelf())) return;
+    if (pause && !pause->interactable()) return;
+    Home();
 }
 
 void UIGameplay::Home() {

@@ -41,6 +41,9 @@ public:
     void Home();
 
     void Start() override;
+    // Desktop habits: P and a gamepad's Start open the pause screen in play, as
+    // the pause button does (not while a screen change is pending).
+    void Update() override;
 
 private:
     // Shows as many slots as the stage has keys (all of them when the stage

@@ -2,6 +2,7 @@
 
 #include "UIFixture.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/SafeInset.h"
 
 using namespace engine;
 using namespace uitest;
@@ -63,6 +64,30 @@ TEST_F(Layout, SafeAreaKeepsContentClearOfTheNotch) {
     // A new report moves the content with it.
     UI::SetSafeArea({0, 80, 1080, 2320});
     ExpectRectNear(WindowRect(top), {440, 80, 200, 100});
+}
+
+TEST_F(Layout, SafeInsetMovesEdgeAnchoredContentInWithoutANewParent) {
+    UI::SetScreenSize(1170, 2532);
+    // A notch of 141 px, a gesture bar of 102 px and a rounded corner of 30 px on the right.
+    UI::SetSafeArea({0, 141, 1170 - 30, 2532 - 141 - 102});
+    const float s = 1170.f / 1080.f;  // window pixels per canvas unit on this tall phone
+    GameObject* corner = Rect("Corner", nullptr, {170, 170}, {130, -140}, {0, 1}, {0, 1});
+    GameObject* pill = Rect("Pill", nullptr, {400, 110}, {-250, -140}, {1, 1}, {1, 1});
+    GameObject* play = Rect("Play", nullptr, {600, 180}, {0, 500}, {0.5f, 0}, {0.5f, 0});
+    GameObject* middle = Rect("Middle", nullptr, {300, 300});
+    GameObject* plain = Rect("Plain", nullptr, {170, 170}, {130, -140}, {0, 1}, {0, 1});
+    for (GameObject* go : {corner, pill, play, middle}) go->AddComponent<SafeInset>();
+    const UIRect before = WindowRect(plain);
+    ExpectRectNear(WindowRect(corner), {before.x, before.y + 141, before.width, before.height});
+    const UIRect pillRect = WindowRect(pill);
+    EXPECT_NEAR(pillRect.x + pillRect.width, 1170 - 30 - (250 - 200) * s, 1.f);  // in from the right corner
+    EXPECT_NEAR(pillRect.y, 141 + (140 - 55) * s, 1.f);
+    EXPECT_NEAR(WindowRect(play).y + WindowRect(play).height, 2532 - 102 - (500 - 90) * s, 1.f);
+    ExpectRectNear(WindowRect(middle), {585 - 150 * s, 1266 - 150 * s, 300 * s, 300 * s});
+    // The anchored position stays the template's; switched off, the element goes back.
+    EXPECT_EQ(corner->GetComponent<RectTransform>()->anchoredPosition(), Vec2(130, -140));
+    corner->GetComponent<SafeInset>()->SetEnabled(false);
+    ExpectRectNear(WindowRect(corner), before);
 }
 
 TEST_F(Layout, TransformMovesShowUpInAnchoredPosition) {

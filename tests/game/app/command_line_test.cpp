@@ -60,6 +60,16 @@ TEST_F(CommandLineTest, EveryOptionIsRead) {
     EXPECT_EQ(o.benchRenderScale, 75);
     ASSERT_TRUE(Parse({"--bench-render", "--stage", "all"}, o, error)) << error;
     EXPECT_EQ(o.benchStage, BENCH_ALL_STAGES);
+    // --stage with a file is a stage draft, beside the benchmark's stage number.
+    ASSERT_TRUE(Parse({"--solve", "12", "--stage", script, "--out", d + "/w.script", "--report",
+                       d + "/r.json", "--solve-seconds", "30", "--solve-megabytes", "512"},
+                      o, error))
+        << error;
+    EXPECT_EQ(o.solveLevel, 12);
+    EXPECT_EQ(o.stageFile, script);
+    EXPECT_EQ(o.benchStage, 0);
+    EXPECT_DOUBLE_EQ(o.solveSeconds, 30);
+    EXPECT_EQ(o.solveMegabytes, 512);
     ASSERT_TRUE(Parse({"--headless", "--script", script, "--size", "540x1170", "--framing-report",
                        d + "/f.json", "--safe-area", "0,132,0,102"},
                       o, error))
@@ -117,6 +127,14 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--bench-render", "--stage", "26"}, "--stage needs a stage"},
         {{"--bench-render", "--stage", "al"}, "--stage needs a stage"},
         {{"--stage", "3"}, "--stage needs --bench-render"},
+        {{"--bench-render", "--stage", script}, "takes a stage number, not a file"},
+        {{"--solve", "0"}, "--solve needs a level"},
+        {{"--solve", "3", "--script", script}, "--solve runs alone"},
+        {{"--solve", "3", "--start-level", "3"}, "--solve runs alone"},
+        {{"--out", d + "/w.script"}, "need --solve N"},
+        {{"--solve", "3", "--solve-seconds", "0"}, "--solve-seconds needs seconds above 0"},
+        {{"--solve", "3", "--solve-megabytes", "10"}, "--solve-megabytes needs a whole number from 64"},
+        {{"--solve", "3", "--stage", d + "/no-such.json"}, "--stage needs a stage from 1 to 25"},
         {{"--bench-render", "--render-scale", "50"}, "--render-scale needs --bench-render --stage"},
         {{"--bench-render", "--stage", "3", "--render-scale", "60"}, "--render-scale takes 100, 75 or 50"},
         {{"--size", "1080"}, "--size needs WIDTHxHEIGHT"},

@@ -307,6 +307,7 @@ int RunSolver(SolverSession& s) {
     report["plansWalked"] = found.value("plans", 0LL);
     report["plansRefuted"] = found.value("refuted", 0LL);
     report["copies"] = found.value("copies", 0LL);
+    report["budgetWork"] = SEARCH_WORK;
     report["budgetSeconds"] = o.solveSeconds;
     report["budgetMegabytes"] = o.solveMegabytes;
 

@@ -103,8 +103,11 @@ PlanResult PlanWithGrace(const StageMap& map, ConeSafety& safety, Vec2 from, int
     closedCell[static_cast<size_t>(map.Index(sx, sz))] = 0;
 
     const double framesPerMetre = 1.0 / (static_cast<double>(map.speed) * frameSeconds);
-    const int endFrame =
-        std::min(safety.timeline().startFrame + safety.timeline().frames(), fromFrame + MAX_PLAN_FRAMES);
+    // No later than the cones were recorded to (a stage with no guard has no record to end).
+    const int endFrame = safety.timeline().cones == 0
+                             ? fromFrame + MAX_PLAN_FRAMES
+                             : std::min(safety.timeline().startFrame + safety.timeline().frames(),
+                                        fromFrame + MAX_PLAN_FRAMES);
     auto lineFree = [&](int ax, int az, int bx, int bz) {
         int steps = std::max(std::abs(bx - ax), std::abs(bz - az)) * 2;
         for (int k = 1; k <= steps; ++k) {

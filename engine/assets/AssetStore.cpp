@@ -42,6 +42,8 @@ std::filesystem::path AssetStore::DefaultRoot(const char* argv0) {
     if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
     std::filesystem::path beside = exe.parent_path() / "assets";
     if (std::filesystem::is_directory(beside, ec)) return beside;
+    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / exe.filename();
+    if (!exe.filename().empty() && std::filesystem::is_directory(installed, ec)) return installed;
 #ifdef TIPTOE_SOURCE_ASSETS
     return TIPTOE_SOURCE_ASSETS;
 #else
@@ -113,19 +115,19 @@ Asset* AssetStore::Load(std::type_index kind, std::string_view path) {
 
 Asset* AssetStore::LoadUntraced(std::type_index kind, std::string_view path) {
     State& s = S();
-    auto key = std::make_pair(kind, std::string(path));
-    auto hit = s.cache.find(key);
+    std::string name(path);
+    auto hit = s.cache.find(std::make_pair(kind, name));
     if (hit != s.cache.end()) return hit->second.get();
     auto k = s.kinds.find(kind);
     if (k == s.kinds.end()) {
-        Log::Warning(std::string("no loader registered for the asset kind of \"") + std::string(path) + "\"");
+        Log::Warning("no loader registered for the asset kind of \"" + name + "\"");
         return nullptr;
     }
     std::unique_ptr<Asset> asset;
-    if (auto file = Resolve(path, k->second.extensions)) asset = k->second.loader(key.second, *file);
-    if (asset) asset->path_ = key.second;
+    if (auto file = Resolve(path, k->second.extensions)) asset = k->second.loader(name, *file);
+    if (asset) asset->path_ = name;
     Asset* raw = asset.get();
-    s.cache[key] = std::move(asset);
+    s.cache[std::make_pair(kind, std::move(name))] = std::move(asset);
     return raw;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
@@ -26,6 +27,17 @@ bool PlatformIsGles() {
 #else
     return false;
 #endif
+}
+
+// Why SDL found no display: none named, or the one named cannot be reached.
+std::string NoDisplayReason() {
+    std::string named;
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) named += std::string(named.empty() ? "" : ", ") + var + "=" + v;
+    }
+    if (named.empty()) return "could not open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset).";
+    return "could not open a window: the display cannot be reached (" + named + "; is its server running?).";
 }
 
 bool EnvAsksFor(const char* var, const char* value) {
@@ -73,10 +85,13 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config) {
     const char* driver = SDL_GetCurrentVideoDriver();
     w->driver_ = driver ? driver : "";
     w->visible_ = w->driver_ != "offscreen" && w->driver_ != "dummy";
+    // SDL falls back to a driver that draws into memory when it finds no display: a
+    // window nobody would see, and a game nobody could stop. Only a caller (or
+    // SDL_VIDEODRIVER) that asks for such a driver gets one.
     if (!w->visible_ && !wantOffscreen && !EnvAsksFor("SDL_VIDEODRIVER", w->driver_.c_str())) {
-        Log::Warning("no display found (DISPLAY and WAYLAND_DISPLAY unset?): SDL fell back to its \"" +
-                     w->driver_ + "\" video driver, so the window is invisible. " +
-                     HOW_TO_RUN_WITHOUT_DISPLAY);
+        Log::Error(NoDisplayReason() + " " + HOW_TO_RUN_WITHOUT_DISPLAY);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
     }
 
     Uint32 flags = SDL_WINDOW_OPENGL;

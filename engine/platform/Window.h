@@ -7,8 +7,10 @@
 //
 // With `offscreen` the window is drawn into memory through SDL's offscreen video
 // driver (no display needed: screenshots, golden-image tests, benchmarks). Without
-// it, a machine with no display makes SDL fall back to that driver silently; the
-// window then says so, since nobody would see it.
+// it, a machine with no display (none named, or the one named unreachable) gets no
+// window: Open logs why and returns nullptr, rather than letting SDL fall back to
+// that driver silently and run a window nobody sees. SDL_VIDEODRIVER=offscreen in
+// the environment asks for the invisible window on purpose.
 //
 // The window listens to SdlEvents: it keeps Screen's size up to date, publishes
 // WindowEvents, turns the close button into Application::Quit and F11 into full
@@ -40,8 +42,8 @@ struct WindowConfig {
 
 class Window {
 public:
-    // nullptr after an error on the log saying what failed and how to run without
-    // a display.
+    // nullptr after an error on the log saying what failed (also: no display, or
+    // an unreachable one) and how to run without a display.
     static std::unique_ptr<Window> Open(const WindowConfig& config);
     ~Window();
     Window(const Window&) = delete;

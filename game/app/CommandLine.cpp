@@ -353,5 +353,7 @@ std::string CommandLineUsage() {
            "  --solve-megabytes M --solve: memory budget of each search process (default 1024)\n"
            "\n"
            "Exit codes: 0 done (--solve: won and proven), 1 script error (the line is on stderr),\n"
-           "2 bad arguments or a malformed stage file, 4 --solve found no win (the reason is on stderr).\n";
+           "2 bad arguments or a malformed stage file, 3 no window could be opened (no display,\n"
+           "or one that cannot be reached; the message says how to run without one),\n"
+           "4 --solve found no win (the reason is on stderr).\n";
 }

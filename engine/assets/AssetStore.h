@@ -29,7 +29,9 @@ public:
 
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
-    // The asset folder beside the executable (`<exe dir>/assets`), else the source tree's.
+    // The asset folder beside the executable (`<exe dir>/assets`, a build tree), else
+    // the installed one (`<exe dir>/../share/<exe name>`: /usr/bin/tiptoe reads
+    // /usr/share/tiptoe), else `assets` in the working folder.
     static std::filesystem::path DefaultRoot(const char* argv0);
 
     // True for a well-formed resource path: relative, no "..", no empty or "." parts,

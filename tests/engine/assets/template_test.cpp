@@ -338,10 +338,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, BadTemplates, ::testing::ValuesIn(BAD_CASES),
 
 TEST_F(Templates, PlacingNestsAtMostEightDeep) {
     for (int i = 1; i <= 9; ++i) {
-        std::string name = std::string("L").append(std::to_string(i));
         std::string next =
             i < 9 ? R"(, "children": [{"template": "L)" + std::to_string(i + 1) + R"("}])" : "";
-        Write(name + ".json", R"({"name": ")" + name + "\"" + next + "}");
+        Write("L" + std::to_string(i) + ".json", R"({"name": "L)" + std::to_string(i) + "\"" + next + "}");
     }
     EXPECT_EQ(Load("L1"), nullptr);
     EXPECT_EQ(Warnings(), 1);

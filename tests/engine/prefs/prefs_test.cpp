@@ -223,9 +223,7 @@ TEST(Prefs, MissingFolderFallsBackToMemory) {
 TEST(Prefs, EverySetAndSaveIsTraced) {
     std::vector<std::string> events;
     Trace::Sink sink = [&events](std::string_view kind, const nlohmann::ordered_json& fields) {
-        std::string event(kind);
-        if (!fields.empty()) event.append(" ").append(fields.dump());
-        events.push_back(event);
+        events.push_back(std::string(kind) + (fields.empty() ? "" : " " + fields.dump()));
     };
     Trace::SetSink(&sink);
     auto prefs = Prefs::InMemory();

@@ -153,8 +153,8 @@ bool AppRun::Frame() {
 }
 
 void AppRun::Solve() {
-    SolverSession session{
-        engine_, host_, recorder_, options_, nullptr, devices_.seed(), [this] { return GameFrame(); }};
+    SolverSession session{engine_,  host_,           recorder_,
+                          options_, devices_.seed(), [this] { return GameFrame(); }};
     End(RunSolver(session));
 }
 

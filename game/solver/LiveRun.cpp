@@ -204,7 +204,6 @@ WalkOutcome Walk(LiveRun& run, StageMap& map, const std::vector<Waypoint>& path,
     const int finalLimit = static_cast<int>(4.0 / run.frameSeconds());
     for (;;) {
         Vec2 at = PlayerSpot();
-        Vec2 target;
         bool finalLeg = next >= path.size();
         if (!finalLeg) {
             const Waypoint& w = path[next];
@@ -213,7 +212,6 @@ WalkOutcome Walk(LiveRun& run, StageMap& map, const std::vector<Waypoint>& path,
             if (d < REACHED || (!w.waits && !last && d < PASSED)) {
                 if (w.waits && run.frame() < static_cast<int>(std::ceil(w.departFrame))) {
                     run.Stop();
-                    target = at;
                 } else {
                     ++next;
                     bestDistance = 1e9f;
@@ -221,7 +219,6 @@ WalkOutcome Walk(LiveRun& run, StageMap& map, const std::vector<Waypoint>& path,
                     continue;
                 }
             } else {
-                target = w.at;
                 if (d < bestDistance - 0.01f) {
                     bestDistance = d;
                     sinceProgress = 0;
@@ -231,7 +228,7 @@ WalkOutcome Walk(LiveRun& run, StageMap& map, const std::vector<Waypoint>& path,
                     out.at = at;
                     return out;
                 }
-                run.Head(target - at);
+                run.Head(w.at - at);
             }
         } else {
             if (++finalFrames > finalLimit) {
@@ -259,7 +256,6 @@ WalkOutcome Walk(LiveRun& run, StageMap& map, const std::vector<Waypoint>& path,
                     run.Head(to);
             }
         }
-        (void)target;
         if (!run.Frame()) {
             out.kind = WalkOutcome::Kind::QUIT;
             return out;

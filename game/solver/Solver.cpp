@@ -1,4 +1,5 @@
 // `tiptoe --solve N`: the stage solver's command (docs/solver.md).
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,7 +97,8 @@ std::string ScriptText(const SolverSession& s, const json& found, const std::vec
 
 // Replays the script in a fresh process through `--headless --script` with a
 // fresh data folder; true when the trace shows the win and no loss.
-bool ProveByReplay(const SolverSession& s, const fs::path& script, std::string& why) {
+bool ProveByReplay(const SolverSession& s, const fs::path& script, SolveClock::time_point deadline,
+                   std::string& why) {
     std::error_code ec;
     char pattern[] = "/tmp/tiptoe-solve-XXXXXX";
     if (!mkdtemp(pattern)) {
@@ -123,8 +125,19 @@ bool ProveByReplay(const SolverSession& s, const fs::path& script, std::string& 
     int spawned = pid > 0 ? 0 : -1;
     bool won = false, lost = false;
     int status = 0;
+    bool late = false;
     if (spawned == 0) {
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        // The replay ends by itself (its waits have timeouts); past the solve's limit it is stopped.
+        for (;;) {
+            pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid || (done < 0 && errno != EINTR)) break;
+            if (SolveClock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                late = true;
+                break;
+            }
+            usleep(2000);
         }
         std::ifstream in(trace);
         for (std::string line; std::getline(in, line);) {
@@ -136,6 +149,8 @@ bool ProveByReplay(const SolverSession& s, const fs::path& script, std::string& 
     }
     if (spawned != 0)
         why = "the replay could not be started";
+    else if (late)
+        why = "the replay ran past the time limit";
     else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         why = "the replay ended with a script error";
     else if (lost)
@@ -339,7 +354,7 @@ int RunSolver(SolverSession& s) {
         out << ScriptText(s, found, steps);
     }
     std::string why;
-    bool proven = ProveByReplay(s, scriptFile, why);
+    bool proven = ProveByReplay(s, scriptFile, budget.copies.deadline + std::chrono::seconds(30), why);
     if (temporary) fs::remove(scriptFile);
     report["order"] = found["order"];
     if (!proven) {

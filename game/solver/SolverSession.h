@@ -19,7 +19,6 @@ struct SolverSession {
     engine::ScriptHost& host;
     engine::TraceRecorder& recorder;
     const CommandLine& options;
-    const char* argv0 = nullptr;
     uint64_t seed = 0;
     // One frame of the game; false once the game asked to quit.
     std::function<bool()> frame;

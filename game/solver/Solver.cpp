@@ -347,15 +347,29 @@ int RunSolver(SolverSession& s) {
     std::vector<ScriptStep> steps = StepsFromJson(found["steps"]);
     fs::path scriptFile = o.outFile;
     bool temporary = scriptFile.empty();
-    if (temporary)
-        scriptFile = fs::temp_directory_path() / ("tiptoe-solved-" + std::to_string(getpid()) + ".script");
+    // Without --out the script lives in a folder of its own for the replay (a made-up
+    // name in /tmp could be someone else's link).
+    fs::path scratch;
+    if (temporary) {
+        char pattern[] = "/tmp/tiptoe-solved-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            report["verdict"] = "found a win the replay did not confirm";
+            report["reasons"] = json::array({"no folder for the script"});
+            return finish(EXIT_NOT_WON);
+        }
+        scratch = pattern;
+        scriptFile = scratch / "solved.script";
+    }
     {
         std::ofstream out(scriptFile);
         out << ScriptText(s, found, steps);
     }
     std::string why;
     bool proven = ProveByReplay(s, scriptFile, budget.copies.deadline + std::chrono::seconds(30), why);
-    if (temporary) fs::remove(scriptFile);
+    if (temporary) {
+        std::error_code ec;
+        fs::remove_all(scratch, ec);
+    }
     report["order"] = found["order"];
     if (!proven) {
         report["verdict"] = "found a win the replay did not confirm";

@@ -206,9 +206,23 @@ void Renderer::Render() {
         d.res.UploadParticles(d.particleVerts);
         d.SetFrameUniforms();
         pass(FramePass::OPAQUE, [&] { d.DrawMeshBatches(d.opaqueBatches, Pass::OPAQUE, stats); });
-        // Not where the scene covers the view: every fragment would fail the depth test.
-        stats.skyCovered = sky && d.SceneCoversView();
-        if (sky && !stats.skyCovered) pass(FramePass::SKY, [&] { d.DrawSky(*sky, stats); });
+        // Not where the scene covers the view: every fragment there would fail the
+        // depth test, and a software rasteriser pays for each of them.
+        int sx = 0, sy = 0, sw = 0, sh = 0;
+        int tw = offscreen ? rw : dw, th = offscreen ? rh : dh;
+        stats.skyCovered = sky && !d.SkyRegion(tw, th, sx, sy, sw, sh);
+        if (sky && !stats.skyCovered) {
+            pass(FramePass::SKY, [&] {
+                bool part = sw < tw || sh < th;
+                if (part) {
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(sx, sy, sw, sh);
+                }
+                d.DrawSky(*sky, stats);
+                if (part) glDisable(GL_SCISSOR_TEST);
+            });
+            stats.skyPixels = sw * sh;
+        }
         if (depthTexture) pass(FramePass::DEPTH_COPY, [&] { d.CopyDepth(rw, rh); });
         pass(FramePass::SHADOWS, [&] { d.DrawMeshBatches(d.shadowBatches, Pass::SHADOW, stats); });
         pass(FramePass::TRANSPARENT, [&] { d.DrawTransparent(stats); });

@@ -64,6 +64,7 @@ struct RenderStats {
     uint64_t passFragments[FRAME_PASS_COUNT] = {};
     bool fragmentsCounted = false;
     bool skyCovered = false;  // the sky was left out: the scene's opaque surfaces cover the view
+    int skyPixels = 0;        // the part of the target the sky was drawn over
 };
 
 class Renderer : public RenderSystem {

@@ -159,8 +159,10 @@ struct Renderer::Impl {
     Vec3 SunDirection(const SkyParams& s) const {
         return glm::length(s.sunDirection) > 1e-6f ? glm::normalize(s.sunDirection) : -light.direction;
     }
-    // SkyCover.cpp: true when one opaque face covers the whole view (no sky can show).
-    bool SceneCoversView() const;
+    // SkyCover.cpp: the part of a `width` x `height` target (in pixels, GL's
+    // bottom-left origin) where the sky can show: all of it but the cells of the
+    // screen that one big opaque face covers. False when nothing of it can show.
+    bool SkyRegion(int width, int height, int& x, int& y, int& w, int& h) const;
     // Renderer.cpp
     void Clear(const Camera* cam, const Material* sky, Color noCamera);
     void CopyDepth(int rw, int rh);

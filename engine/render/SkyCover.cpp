@@ -8,7 +8,9 @@
 // it, then every ray in between does too: the rays through the screen meet the
 // face's plane in the convex quadrilateral of the corner hits, the depth along
 // the view is affine over that plane, and the face is convex.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -53,7 +55,21 @@ bool Covers(const Face& f, const Vec3 nearPts[4], const Vec3 farPts[4]) {
 
 }  // namespace
 
-bool Renderer::Impl::SceneCoversView() const {
+namespace {
+
+struct Candidate {
+    const Face* faces = nullptr;
+    int count = 0;
+    Mat4 toLocal{1};
+    float size = 0;  // the largest scale of its matrix, to try the biggest first
+};
+
+constexpr int MAX_CANDIDATES = 4;
+constexpr int COLUMNS = 4, ROWS = 16;
+
+}  // namespace
+
+bool Renderer::Impl::SkyRegion(int width, int height, int& x, int& y, int& w, int& h) const {
     static const Mesh* box = Primitives::Get(PrimitiveType::BOX);
     static const Mesh* cylinder = Primitives::Get(PrimitiveType::CYLINDER);
     static const Mesh* plane = Primitives::Get(PrimitiveType::PLANE);
@@ -66,32 +82,74 @@ bool Renderer::Impl::SceneCoversView() const {
     static const Face cylinderFaces[2] = {{1, 1.f, 1, capRadius, true}, {1, -1.f, -1, capRadius, true}};
     static const Face planeFaces[1] = {{1, 0.f, 1, 5.f, false}};
 
-    Vec3 nearWorld[4], farWorld[4];
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (int c = 0; c < 4; ++c) {
-        Vec4 n = view.invViewProj * Vec4(corners[c][0], corners[c][1], -1, 1);
-        Vec4 f = view.invViewProj * Vec4(corners[c][0], corners[c][1], 1, 1);
-        nearWorld[c] = Vec3(n) / n.w;
-        farWorld[c] = Vec3(f) / f.w;
-    }
+    // The few biggest surfaces that could cover much of the view (the ground).
+    Candidate best[MAX_CANDIDATES];
+    int found = 0;
     for (const DrawItem& it : opaque) {
-        const Face* faces = nullptr;
-        int count = 0;
-        if (it.mesh == box) faces = boxFaces, count = 6;
-        if (it.mesh == cylinder) faces = cylinderFaces, count = 2;
-        if (it.mesh == plane) faces = planeFaces, count = 1;
+        Candidate c;
+        if (it.mesh == box) c.faces = boxFaces, c.count = 6;
+        if (it.mesh == cylinder) c.faces = cylinderFaces, c.count = 2;
+        if (it.mesh == plane) c.faces = planeFaces, c.count = 1;
         // The whole mesh, drawn one-sided or not (a face seen from its front is drawn either way).
-        if (!faces || it.firstIndex != 0 || it.indexCount != it.mesh->indices().size()) continue;
-        Mat4 toLocal = glm::inverse(glm::make_mat4(raw[it.index].model));
-        Vec3 nearPts[4], farPts[4];
-        for (int c = 0; c < 4; ++c) {
-            nearPts[c] = Vec3(toLocal * Vec4(nearWorld[c], 1));
-            farPts[c] = Vec3(toLocal * Vec4(farWorld[c], 1));
+        if (!c.faces || it.firstIndex != 0 || it.indexCount != it.mesh->indices().size()) continue;
+        Mat4 model = glm::make_mat4(raw[it.index].model);
+        c.size =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        int at = found;
+        if (found == MAX_CANDIDATES) {
+            if (c.size <= best[MAX_CANDIDATES - 1].size) continue;
+            at = MAX_CANDIDATES - 1;  // the smallest kept gives way
+        } else {
+            ++found;
         }
-        for (int k = 0; k < count; ++k)
-            if (Covers(faces[k], nearPts, farPts)) return true;
+        c.toLocal = glm::inverse(model);
+        best[at] = c;
+        for (int k = at; k > 0 && best[k].size > best[k - 1].size; --k) std::swap(best[k], best[k - 1]);
     }
-    return false;
+
+    // The screen in cells; the sky goes over the cells no candidate face covers.
+    auto covered = [&](float x0, float y0, float x1, float y1) {
+        Vec3 nearWorld[4], farWorld[4];
+        const float corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (int c = 0; c < 4; ++c) {
+            Vec4 n = view.invViewProj * Vec4(corners[c][0], corners[c][1], -1, 1);
+            Vec4 f = view.invViewProj * Vec4(corners[c][0], corners[c][1], 1, 1);
+            nearWorld[c] = Vec3(n) / n.w;
+            farWorld[c] = Vec3(f) / f.w;
+        }
+        for (int i = 0; i < found; ++i) {
+            Vec3 nearPts[4], farPts[4];
+            for (int c = 0; c < 4; ++c) {
+                nearPts[c] = Vec3(best[i].toLocal * Vec4(nearWorld[c], 1));
+                farPts[c] = Vec3(best[i].toLocal * Vec4(farWorld[c], 1));
+            }
+            for (int k = 0; k < best[i].count; ++k)
+                if (Covers(best[i].faces[k], nearPts, farPts)) return true;
+        }
+        return false;
+    };
+    if (found == 0) {
+        x = y = 0, w = width, h = height;
+        return true;
+    }
+    if (covered(-1, -1, 1, 1)) return false;
+    int left = COLUMNS, right = -1, bottom = ROWS, top = -1;
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLUMNS; ++c) {
+            float x0 = -1 + 2.f * c / COLUMNS, x1 = -1 + 2.f * (c + 1) / COLUMNS;
+            float y0 = -1 + 2.f * r / ROWS, y1 = -1 + 2.f * (r + 1) / ROWS;
+            if (covered(x0, y0, x1, y1)) continue;
+            left = std::min(left, c), right = std::max(right, c);
+            bottom = std::min(bottom, r), top = std::max(top, r);
+        }
+    }
+    if (top < 0) return false;  // each cell covered by some face
+    // Whole pixels, rounded outwards.
+    x = left * width / COLUMNS;
+    w = ((right + 1) * width + COLUMNS - 1) / COLUMNS - x;
+    y = bottom * height / ROWS;
+    h = ((top + 1) * height + ROWS - 1) / ROWS - y;
+    return true;
 }
 
 }  // namespace engine

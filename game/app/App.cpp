@@ -27,7 +27,7 @@ int RunApp(const CommandLine& o, const char* argv0) {
     }
     // A stage benchmark's script has brought the game into play: measure it there.
     int measured = EXIT_DONE;
-    if (IsStageBenchRun(o))
+    if (IsStageBenchRun(o) && !run.scriptFailed())
         measured = devices.window() ? MeasureStagePlay(run.engine(), *devices.window(), o) : EXIT_NO_WINDOW;
     code = run.Finish();
     return code != EXIT_DONE ? code : measured;

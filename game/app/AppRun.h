@@ -48,6 +48,8 @@ public:
     void Solve();
 
     engine::Engine& engine() { return engine_; }
+    // The run's script stopped on a failed line (known once Frame returned false).
+    bool scriptFailed() const { return runner_ && runner_->failed(); }
 
 private:
     // One frame of the game: whether it goes on.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,8 @@ int RunStageBenchRuns(const CommandLine& o) {
         stages.push_back(o.benchStage);
     std::vector<std::pair<int, int>> sizes(std::begin(SIZES), std::end(SIZES));
     if (o.width > 0) sizes = {{o.width, o.height}};
+    // Every stage: each pass's cost (timed by leaving it out) only when asked for one.
+    if (o.benchStage == BENCH_ALL_STAGES) setenv("TIPTOE_BENCH_PASS_COSTS", "0", 1);
     int failed = 0;
     for (auto [w, h] : sizes) {
         for (int stage : stages) {
@@ -160,21 +163,29 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
     };
     const double targetPixels = static_cast<double>(engine::Screen::width()) * engine::Screen::height();
     const double windowPixels = static_cast<double>(dw) * dh;
-    std::string line = "  per pass (fragments per pixel, ms saved when left out):";
+    const char* costs = std::getenv("TIPTOE_BENCH_PASS_COSTS");
+    const bool timeCosts = !costs || std::string(costs) != "0";
+    std::string line = timeCosts ? "  per pass (fragments per pixel, ms saved when left out):"
+                                 : "  per pass (fragments per pixel):";
     for (size_t p = 0; p < engine::FRAME_PASS_COUNT; ++p) {
         auto pass = static_cast<engine::FramePass>(p);
         if (pass == engine::FramePass::DEPTH_COPY) continue;
         bool windowSized = pass == engine::FramePass::SCALE_UP || pass == engine::FramePass::OVERLAY;
         if (pass == engine::FramePass::SCALE_UP && scale == 100) continue;
-        std::vector<double> saved;
-        for (int k = 0; k < PASS_PAIRS; ++k) {
-            double all = timeFrames(0);
-            saved.push_back(all - timeFrames(1u << p));
+        if (pass == engine::FramePass::CLEAR && !timeCosts) continue;
+        double cost = 0;
+        if (timeCosts) {
+            std::vector<double> saved;
+            for (int k = 0; k < PASS_PAIRS; ++k) {
+                double all = timeFrames(0);
+                saved.push_back(all - timeFrames(1u << p));
+            }
+            cost = Median(saved);
         }
-        double cost = Median(saved);
         char buf[96];
         if (counted.fragmentsCounted && pass != engine::FramePass::CLEAR)
-            std::snprintf(buf, sizeof buf, " %s %.2f, %.2f ms;", engine::FramePassName(pass),
+            std::snprintf(buf, sizeof buf, timeCosts ? " %s %.2f, %.2f ms;" : " %s %.2f;",
+                          engine::FramePassName(pass),
                           counted.passFragments[p] / (windowSized ? windowPixels : targetPixels), cost);
         else
             std::snprintf(buf, sizeof buf, " %s %.2f ms;", engine::FramePassName(pass), cost);

@@ -149,15 +149,16 @@ TEST_F(RenderGolden, SkyIsLeftOutOnlyWhenTheGroundCoversTheView) {
         Vec3 scale;
         float farClip;
         bool covered;
+        bool partly = false;  // the sky drawn over part of the picture only
     };
     const Case cases[] = {
         {"box ground", 60, 9, PrimitiveType::BOX, {60, 1, 60}, 1000, true},
         {"cylinder ground", 60, 9, PrimitiveType::CYLINDER, {60, 0.5f, 60}, 1000, true},
         {"plane ground", 60, 9, PrimitiveType::PLANE, {6, 1, 6}, 1000, true},
-        {"horizon in view", 10, 9, PrimitiveType::BOX, {60, 1, 60}, 1000, false},
+        {"horizon in view", 10, 9, PrimitiveType::BOX, {60, 1, 60}, 1000, false, true},
         {"ground too small", 60, 9, PrimitiveType::BOX, {7, 1, 7}, 1000, false},
         {"seen from below", -60, 9, PrimitiveType::PLANE, {6, 1, 6}, 1000, false},
-        {"beyond the far plane", 60, 9, PrimitiveType::BOX, {60, 1, 60}, 8, false},
+        {"beyond the far plane", 60, 9, PrimitiveType::BOX, {60, 1, 60}, 8, false, true},
     };
     std::unique_ptr<Mesh> unknown[9];
     for (const Case& c : cases) {
@@ -172,6 +173,10 @@ TEST_F(RenderGolden, SkyIsLeftOutOnlyWhenTheGroundCoversTheView) {
         GameObject* floor = Shape(c.type, &ground, {0, top, 0}, c.scale);
         Image fast = Frame();
         EXPECT_EQ(renderer->stats().skyCovered, c.covered);
+        if (!c.covered) {
+            EXPECT_GT(renderer->stats().skyPixels, 0);
+            EXPECT_EQ(renderer->stats().skyPixels < WIDTH * HEIGHT, c.partly);
+        }
         auto& copy = unknown[static_cast<size_t>(c.type)];
         if (!copy) copy = std::make_unique<Mesh>(*Primitives::Get(c.type));
         floor->GetComponent<MeshFilter>()->mesh = copy.get();

@@ -12,6 +12,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowEvents.h"
 #include "game/app/App.h"
+#include "game/app/LayoutReport.h"
 #include "game/core/UserData.h"
 #include "game/solver/SolverSession.h"
 #include "game/stage/StageReloader.h"
@@ -164,6 +165,8 @@ int AppRun::Finish() {
     if (listening_) engine::WindowEvents::Unsubscribe(closeListener_);
     listening_ = false;
     if (session_) session_->Close();
+    if (!options_.layoutReport.empty() && !WriteLayoutReport(options_.layoutReport))
+        std::fprintf(stderr, "tiptoe: writing the layout report %s failed\n", options_.layoutReport.c_str());
     if (FramingProbe* probe = framing_.get(); probe && !probe->Write(options_.framingReport))
         std::fprintf(stderr, "tiptoe: writing the framing report %s failed\n",
                      options_.framingReport.c_str());

@@ -228,6 +228,7 @@ struct Parser {
         }
         if (name == "--framing-report") return OutputFile(name, out.framingReport);
         if (name == "--safe-area") return SafeInsets(name);
+        if (name == "--layout-report") return OutputFile(name, out.layoutReport);
         if (name == "--render") {
             std::string_view v;
             if (!Value(name, v)) return false;
@@ -292,6 +293,8 @@ struct Parser {
         if (out.width > 0 && out.headless && !out.renderOffscreen && out.screenshotFile.empty() &&
             out.framingReport.empty())
             return Fail("--size sizes a window or an offscreen picture; add --render offscreen");
+        if (!out.layoutReport.empty() && out.screenshotFile.empty())
+            return Fail("--layout-report describes a --screenshot; add --screenshot FILE");
         if (!out.framingReport.empty() && !out.headless)
             return Fail("--framing-report measures a headless script; add --headless and --script");
         if (out.benchRender &&
@@ -320,7 +323,7 @@ std::string CommandLineUsage() {
            "              [--script FILE] [--trace FILE] [--render offscreen] [--start-level N]\n"
            "              [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE]\n"
            "              [--bench-render [--stage N|all] [--render-scale PERCENT]]\n"
-           "              [--framing-report FILE] [--safe-area L,T,R,B]\n"
+           "              [--framing-report FILE] [--safe-area L,T,R,B] [--layout-report FILE]\n"
            "              [--stage FILE.json]\n"
            "       tiptoe --solve N [--stage FILE.json] [--out FILE.script] [--report FILE.json]\n"
            "              [--solve-seconds S] [--solve-megabytes M] [--seed N]\n"
@@ -343,6 +346,7 @@ std::string CommandLineUsage() {
            "  --render-scale P    with --stage: the render resolution, 100, 75 or 50 % (default 100)\n"
            "  --framing-report F  headless: write what the play camera showed at its worst moments (JSON)\n"
            "  --safe-area L,T,R,B insets of the screen's safe area in pixels (a phone's notch and corners)\n"
+           "  --layout-report F   with --screenshot: write the shown screens' element rectangles (JSON)\n"
            "  --stage FILE.json   play this stage file (a draft outside the assets) as the level's stage\n"
            "                      (--start-level or --solve names the level it stands for)\n"
            "  --solve N           search for a way to win level N, prove it by replay, measure its "

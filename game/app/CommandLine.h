@@ -5,7 +5,7 @@
 //          [--script FILE] [--trace FILE] [--render offscreen] [--start-level N]
 //          [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE]
 //          [--bench-render [--stage N|all] [--render-scale PERCENT]]
-//          [--framing-report FILE] [--safe-area L,T,R,B]
+//          [--framing-report FILE] [--safe-area L,T,R,B] [--layout-report FILE]
 //          [--stage FILE.json]
 //   tiptoe --solve N [--stage FILE.json] [--out FILE.script] [--report FILE.json]
 //          [--solve-seconds S] [--solve-megabytes M] [--seed N] [--assets DIR]
@@ -37,6 +37,7 @@ struct CommandLine {
     int benchStage = 0;                   // --stage: 0 the renderer's own frame, BENCH_ALL_STAGES every stage
     int benchRenderScale = 0;             // --render-scale: 100, 75 or 50; 0: 100
     std::filesystem::path framingReport;  // --framing-report: what the play camera showed (FramingProbe)
+    std::filesystem::path layoutReport;   // --layout-report: the UI's rectangles after --screenshot
     bool hasSafeArea = false;             // --safe-area: insets from the screen's edges, pixels
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
     bool help = false;

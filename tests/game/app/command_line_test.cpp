@@ -148,6 +148,7 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--safe-area", "0,,0,5"}, "--safe-area needs L,T,R,B"},
         {{"--safe-area", "0,9000,0,5"}, "--safe-area needs L,T,R,B"},
         {{"--framing-report", d + "/f.json"}, "add --headless"},
+        {{"--layout-report", d + "/l.json"}, "add --screenshot"},
     };
     for (const auto& c : cases) {
         CommandLine o;

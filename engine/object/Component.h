@@ -6,6 +6,7 @@
 //   FixedUpdate / Update / LateUpdate   while enabled and active
 //   OnDestroy  once, at the end of the frame in which it was destroyed
 // The per-frame hooks cost nothing for components that do not override them.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,16 @@ struct Collision {
     Collider* collider = nullptr;      // the other collider
 };
 
-enum HookBits : uint8_t {
-    HOOK_UPDATE = 1,
-    HOOK_LATE_UPDATE = 2,
-    HOOK_FIXED_UPDATE = 4,
-};
+// The per-frame hooks a component may override; the scene keeps one list of
+// components for each.
+enum class HookList : uint8_t { UPDATE, LATE_UPDATE, FIXED_UPDATE };
+inline constexpr HookList ALL_HOOK_LISTS[] = {HookList::UPDATE, HookList::LATE_UPDATE,
+                                              HookList::FIXED_UPDATE};
+inline constexpr size_t HOOK_LIST_COUNT = std::size(ALL_HOOK_LISTS);
+// The bit of a list in a component's hook mask.
+constexpr uint8_t HookBit(HookList list) {
+    return static_cast<uint8_t>(1u << static_cast<unsigned>(list));
+}
 
 class Component : public Object {
 public:
@@ -77,8 +83,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    int hookIndex_[3] = {-1, -1, -1};
+    bool enabledCalled_ = false;                     // OnEnable ran and OnDisable has not yet
+    int hookIndex_[HOOK_LIST_COUNT] = {-1, -1, -1};  // place in each list, -1: not in it
     std::vector<RoutineHandle> routines_;
 };
 
@@ -87,9 +93,10 @@ private:
 template <class T>
 constexpr uint8_t HookMaskOf() {
     uint8_t m = 0;
-    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= HOOK_UPDATE;
-    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= HOOK_LATE_UPDATE;
-    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= HOOK_FIXED_UPDATE;
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= HookBit(HookList::UPDATE);
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= HookBit(HookList::LATE_UPDATE);
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        m |= HookBit(HookList::FIXED_UPDATE);
     return m;
 }
 

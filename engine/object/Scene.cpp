@@ -164,53 +164,54 @@ void Scene::EndBuild(GameObject* root) {
 // ---- hook lists ----
 
 void Scene::AddHooks(Component* c) {
-    for (int k = 0; k < 3; ++k) {
-        if (!(c->hooks_ & (1 << k)) || c->hookIndex_[k] >= 0) continue;
-        c->hookIndex_[k] = static_cast<int>(hookLists_[k].size());
-        hookLists_[k].push_back(c);
+    for (HookList l : ALL_HOOK_LISTS) {
+        int& index = c->hookIndex_[static_cast<size_t>(l)];
+        if (!(c->hooks_ & HookBit(l)) || index >= 0) continue;
+        index = static_cast<int>(Hooks(l).size());
+        Hooks(l).push_back(c);
     }
 }
 
 void Scene::RemoveHooks(Component* c) {
-    for (int k = 0; k < 3; ++k) {
-        int i = c->hookIndex_[k];
-        if (i < 0) continue;
-        hookLists_[k][static_cast<size_t>(i)] = nullptr;
-        c->hookIndex_[k] = -1;
-        hookDirty_[k] = true;
+    for (HookList l : ALL_HOOK_LISTS) {
+        int& index = c->hookIndex_[static_cast<size_t>(l)];
+        if (index < 0) continue;
+        Hooks(l)[static_cast<size_t>(index)] = nullptr;
+        index = -1;
+        hookDirty_[static_cast<size_t>(l)] = true;
     }
 }
 
-void Scene::RunList(int k, void (Component::*fn)()) {
-    auto& list = hookLists_[k];
+void Scene::RunList(HookList l, void (Component::*fn)()) {
+    auto& list = Hooks(l);
     size_t n = list.size();  // components enabled during the walk start next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (c && c->started_) (c->*fn)();  // nothing runs before its Start
     }
-    if (hookDirty_[k]) Compact(k);
+    if (hookDirty_[static_cast<size_t>(l)]) Compact(l);
 }
 
-void Scene::Compact(int k) {
-    auto& list = hookLists_[k];
+void Scene::Compact(HookList l) {
+    auto& list = Hooks(l);
     size_t w = 0;
     for (size_t r = 0; r < list.size(); ++r) {
         if (!list[r]) continue;
-        list[r]->hookIndex_[k] = static_cast<int>(w);
+        list[r]->hookIndex_[static_cast<size_t>(l)] = static_cast<int>(w);
         list[w++] = list[r];
     }
     list.resize(w);
-    hookDirty_[k] = false;
+    hookDirty_[static_cast<size_t>(l)] = false;
 }
 
 void Scene::RunFixedUpdate() {
-    RunList(2, &Component::FixedUpdate);
+    RunList(HookList::FIXED_UPDATE, &Component::FixedUpdate);
 }
 void Scene::RunUpdate() {
-    RunList(0, &Component::Update);
+    RunList(HookList::UPDATE, &Component::Update);
 }
 void Scene::RunLateUpdate() {
-    RunList(1, &Component::LateUpdate);
+    RunList(HookList::LATE_UPDATE, &Component::LateUpdate);
 }
 
 void Scene::RunStart() {

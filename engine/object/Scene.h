@@ -83,14 +83,15 @@ private:
     void AddHooks(Component* c);
     void RemoveHooks(Component* c);
     void MarkSubtreeDestroyed(GameObject* go);
-    void RunList(int list, void (Component::*fn)());
-    void Compact(int list);
+    void RunList(HookList list, void (Component::*fn)());
+    void Compact(HookList list);
+    std::vector<Component*>& Hooks(HookList list) { return hookLists_[static_cast<size_t>(list)]; }
 
     uint64_t serial_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;
-    std::vector<Component*> hookLists_[3];
-    bool hookDirty_[3] = {};
+    std::vector<Component*> hookLists_[HOOK_LIST_COUNT];
+    bool hookDirty_[HOOK_LIST_COUNT] = {};
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
     std::vector<GameObject*> destroyedObjects_;

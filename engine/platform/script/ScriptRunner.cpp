@@ -35,10 +35,11 @@ void ScriptRunner::BeforeFrame() {
             return;
         }
         const ScriptCommand& c = script_.commands[index_];
-        if (phase_ == 0 && Trace::Enabled()) Trace::Emit("script", {{"line", c.line}, {"cmd", c.source}});
+        if (phase_ == Phase::BEGIN && Trace::Enabled())
+            Trace::Emit("script", {{"line", c.line}, {"cmd", c.source}});
         if (!Step(c)) return;
         ++index_;
-        phase_ = 0;
+        phase_ = Phase::BEGIN;
     }
 }
 
@@ -63,9 +64,9 @@ bool ScriptRunner::Step(const ScriptCommand& c) {
     using T = ScriptCommand::Type;
     switch (c.type) {
         case T::WAIT:
-            if (phase_ == 0) {
+            if (phase_ == Phase::BEGIN) {
                 deadlineUs_ = NowUs() + ToUs(c.seconds);
-                phase_ = 1;
+                phase_ = Phase::WAITING;
             }
             return NowUs() >= deadlineUs_;
         case T::WAIT_UNTIL:
@@ -97,9 +98,9 @@ bool ScriptRunner::Step(const ScriptCommand& c) {
 }
 
 bool ScriptRunner::StepWaitUntil(const ScriptCommand& c) {
-    if (phase_ == 0) {
+    if (phase_ == Phase::BEGIN) {
         deadlineUs_ = NowUs() + ToUs(c.seconds);
-        phase_ = 1;
+        phase_ = Phase::WAITING;
     }
     auto hit = std::find_if(pending_.begin(), pending_.end(),
                             [&](const auto& e) { return EventMatches(e, c.arg, c.fields); });
@@ -119,7 +120,7 @@ bool ScriptRunner::StepWaitUntil(const ScriptCommand& c) {
 
 // tap: press in one frame, release in the next.
 bool ScriptRunner::StepPress(const ScriptCommand& c) {
-    if (phase_ == 0) {
+    if (phase_ == Phase::BEGIN) {
         if (gameQuit_) return false;
         if (c.type == ScriptCommand::Type::TAP_POINT) {
             point_ = c.from;
@@ -137,12 +138,12 @@ bool ScriptRunner::StepPress(const ScriptCommand& c) {
             point_ = *centre;
         }
         host_.PointerDown(point_);
-        phase_ = 1;
+        phase_ = Phase::PRESSED;
         return false;
     }
-    if (phase_ == 1) {
+    if (phase_ == Phase::PRESSED) {
         host_.PointerUp(point_);
-        phase_ = 2;
+        phase_ = Phase::RELEASED;
         return false;
     }
     return true;
@@ -152,13 +153,13 @@ bool ScriptRunner::StepPress(const ScriptCommand& c) {
 // release there.
 bool ScriptRunner::StepDrag(const ScriptCommand& c) {
     switch (phase_) {
-        case 0:
+        case Phase::BEGIN:
             if (gameQuit_) return false;
             host_.PointerDown(c.from);
             startUs_ = NowUs();
-            phase_ = 1;
+            phase_ = Phase::DRAGGING;
             return false;
-        case 1: {
+        case Phase::DRAGGING: {
             int64_t span = ToUs(c.seconds);
             double f = span > 0 ? static_cast<double>(NowUs() - startUs_) / static_cast<double>(span) : 1.0;
             if (f < 1) {
@@ -166,12 +167,12 @@ bool ScriptRunner::StepDrag(const ScriptCommand& c) {
                 return false;
             }
             host_.PointerMove(c.to);
-            phase_ = 2;
+            phase_ = Phase::AT_END;
             return false;
         }
-        case 2:
+        case Phase::AT_END:
             host_.PointerUp(c.to);
-            phase_ = 3;
+            phase_ = Phase::RELEASED;
             return false;
         default:
             return true;
@@ -179,15 +180,15 @@ bool ScriptRunner::StepDrag(const ScriptCommand& c) {
 }
 
 bool ScriptRunner::StepKey(const ScriptCommand& c) {
-    if (phase_ == 0) {
+    if (phase_ == Phase::BEGIN) {
         if (gameQuit_) return false;
         host_.Key(c.arg, true);
-        phase_ = 1;
+        phase_ = Phase::PRESSED;
         return false;
     }
-    if (phase_ == 1) {
+    if (phase_ == Phase::PRESSED) {
         host_.Key(c.arg, false);
-        phase_ = 2;
+        phase_ = Phase::RELEASED;
         return false;
     }
     return true;

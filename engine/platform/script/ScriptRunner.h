@@ -45,6 +45,15 @@ public:
     const ScriptError& error() const { return error_; }
 
 private:
+    // Where the current command is; each command walks its own few of these.
+    enum class Phase : uint8_t {
+        BEGIN,     // not begun: its trace line goes out first
+        WAITING,   // wait, wait-until: the deadline is set
+        PRESSED,   // tap, key: down this frame, up the next
+        DRAGGING,  // drag: down, moving along the line one step a frame
+        AT_END,    // drag: on its end point, let go the next frame
+        RELEASED,  // tap, key, drag: let go; the command is over the frame after
+    };
     bool Step(const ScriptCommand& c);  // true: the command is over
     bool StepWaitUntil(const ScriptCommand& c);
     bool StepPress(const ScriptCommand& c);
@@ -58,7 +67,7 @@ private:
     ScriptHost& host_;
     Engine& engine_;
     size_t index_ = 0;
-    int phase_ = 0;
+    Phase phase_ = Phase::BEGIN;
     int64_t startUs_ = 0;
     int64_t deadlineUs_ = 0;
     Vec2 point_{0, 0};

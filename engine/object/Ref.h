@@ -22,7 +22,9 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    operator T*() const { return get(); }
+    // Explicit, so a raw pointer is never kept from a Ref by accident: get() or
+    // static_cast<T*>(ref) says it is meant.
+    explicit operator T*() const { return get(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     ObjectHandle handle() const { return handle_; }

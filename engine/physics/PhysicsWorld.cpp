@@ -116,13 +116,15 @@ PhysicsWorld* PhysicsWorld::Acquire() {
 
 void PhysicsWorld::Step(float dt) {
     PhysicsWorldImpl& m = *impl_;
-    m.stepping = true;
+    // No game code runs from the sync to the end of the contacts (Bullet calls
+    // nothing of ours), so nothing can change the world mid-step and no lock is
+    // needed; what the handlers of Dispatch add, remove or move is taken up by
+    // the next step's sync.
     m.SyncFromScene();
     // One fixed step of exactly dt: the engine does the accumulating.
     m.world->stepSimulation(dt, 0, dt);
     m.WriteBack();
     m.UpdateContacts();
-    m.stepping = false;
     m.Dispatch();
 }
 

@@ -180,7 +180,6 @@ struct PhysicsWorldImpl {
     std::vector<Contact> triggerContacts, collisionContacts;  // sorted, as of the last step
     std::vector<Contact> scratchContacts;
     std::vector<PhysicsEvent> events;
-    bool stepping = false;
 
     // Query scratch (main thread only).
     struct NodeEntry {

@@ -48,7 +48,7 @@ public:
 
     RectTransform* rectTransform() const;
     // The canvas this graphic was last drawn on (nullptr before its first layout).
-    Canvas* canvas() const { return canvas_; }
+    Canvas* canvas() const { return canvas_.get(); }
 
     // Called by the canvas during a rebuild: refills the buffer if needed.
     void Rebuild(const UIRect& rect, Canvas* canvas);
@@ -73,7 +73,7 @@ private:
     bool dirty_ = true;
     bool warned_ = false;
     UIRect builtRect_{0, 0, -1, -1};
-    Canvas* canvas_ = nullptr;
+    Ref<Canvas> canvas_;
     mutable RectTransform* rect_ = nullptr;
     VertexHelper mesh_;
 };

@@ -96,7 +96,7 @@ void PointerRouter::Move(const std::vector<Canvas*>& canvases, const PointerInpu
     if (PointerHandler* h = AsHandler(p->handler.get())) {
         const Canvas::Item* hit = Raycast(canvases, e.window);
         PointerEventData d{
-            e.id, pos, delta, p->pressPosition, hit ? &hit->graphic->gameObject() : nullptr, p->canvas};
+            e.id, pos, delta, p->pressPosition, hit ? &hit->graphic->gameObject() : nullptr, p->canvas.get()};
         h->OnDrag(d);
     }
 }
@@ -109,7 +109,8 @@ void PointerRouter::Up(const std::vector<Canvas*>& canvases, const PointerInput&
     Vec2 pos = ended.canvas ? ended.canvas->WindowToCanvas(e.window) : e.window;
     const Canvas::Item* hit = cancel ? nullptr : Raycast(canvases, e.window);
     GameObject* hitObject = hit ? &hit->graphic->gameObject() : nullptr;
-    PointerEventData d{e.id, pos, pos - ended.lastPosition, ended.pressPosition, hitObject, ended.canvas};
+    PointerEventData d{
+        e.id, pos, pos - ended.lastPosition, ended.pressPosition, hitObject, ended.canvas.get()};
     PointerHandler* h = AsHandler(ended.handler.get());
     if (!h) return;
     h->OnPointerUp(d);

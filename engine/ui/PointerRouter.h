@@ -31,7 +31,7 @@ private:
     struct Pointer {
         int64_t id;
         Ref<Component> handler;
-        Canvas* canvas;
+        Ref<Canvas> canvas;
         Vec2 pressPosition, lastPosition;
     };
     void Down(const std::vector<Canvas*>& canvases, const PointerInput& e);

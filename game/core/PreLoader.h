@@ -37,9 +37,9 @@ public:
     // The clip at `path`, owned by the asset store.
     static engine::Routine LoadAudio(std::string path, ClipCallback act);
 
-    // The component of type T on `obj`, or none (also for no object).
+    // The component of type T on `obj`, or none (also for no object, or one destroyed).
     template <class T>
-    static T* Get(engine::GameObject* obj) {
+    static T* Get(const engine::Ref<engine::GameObject>& obj) {
         return obj ? obj->GetComponent<T>() : nullptr;
     }
 };

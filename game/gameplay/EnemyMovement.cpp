@@ -64,7 +64,7 @@ void EnemyMovement::Start() {
                     break;
                 }
         // The start keeps the waypoint's height; the walks then go to height 0.
-        if (GameObject* start = destinationPoints[static_cast<size_t>(startingIndex)])
+        if (GameObject* start = destinationPoints[static_cast<size_t>(startingIndex)].get())
             transform().SetPosition(start->transform().position());
         incrementCounter = startingIndex + 1;
     }
@@ -97,7 +97,7 @@ void EnemyMovement::Move() {
 }
 
 void EnemyMovement::PatrolLeg() {
-    GameObject* waypoint = destinationPoints[static_cast<size_t>(incrementCounter)];
+    GameObject* waypoint = destinationPoints[static_cast<size_t>(incrementCounter)].get();
     if (!waypoint) return;  // a waypoint gone from the stage ends the patrol where it is
     const Vec3 w = waypoint->transform().position();
     legTarget = Vec3(w.x, 0, w.z);

@@ -71,9 +71,9 @@ TEST_F(FlowTest, BootRunsItsStepsInOrderAndTheBarAddsUpToOne) {
 
 TEST_F(FlowTest, BootLeavesEveryScreenUnderTheCanvasHiddenButTheMenu) {
     Boot();
-    GameObject* screens[] = {ui->mainMenu, ui->gameplay,   ui->tutorial, ui->pause,
-                             ui->shop,     ui->settings,   ui->win,      ui->lose,
-                             ui->leave,    ui->transition, ui->raycast};
+    Ref<GameObject> screens[] = {ui->mainMenu, ui->gameplay,   ui->tutorial, ui->pause,
+                                 ui->shop,     ui->settings,   ui->win,      ui->lose,
+                                 ui->leave,    ui->transition, ui->raycast};
     for (size_t i = 0; i < std::size(screens); ++i) {
         ASSERT_NE(screens[i], nullptr) << flowtest::SCREENS[i];
         EXPECT_EQ(screens[i]->name, flowtest::SCREENS[i]);
@@ -106,7 +106,7 @@ TEST_F(FlowTest, TheMenuComesPointFourSecondsAfterTheLoadingScreenCloses) {
 
 TEST_F(FlowTest, ALoadingScreenOnTheSceneIsUsedAsItIs) {
     BuildScene(/*withLoadingScreen=*/true);
-    GameObject* placed = ui->loadingScreen;
+    GameObject* placed = ui->loadingScreen.get();
     Tick();
     EXPECT_TRUE(placed->activeSelf());  // activated at once, nothing loaded for it
     Boot();

@@ -19,9 +19,9 @@ protected:
     // The screens shown, by name, in the boot's order.
     std::string Shown() {
         std::string out;
-        GameObject* screens[] = {ui->mainMenu, ui->gameplay, ui->tutorial, ui->pause, ui->shop,
-                                 ui->settings, ui->win,      ui->lose,     ui->leave};
-        for (GameObject* s : screens)
+        Ref<GameObject> screens[] = {ui->mainMenu, ui->gameplay, ui->tutorial, ui->pause, ui->shop,
+                                     ui->settings, ui->win,      ui->lose,     ui->leave};
+        for (const Ref<GameObject>& s : screens)
             if (s->activeSelf()) out += (out.empty() ? "" : " ") + s->name;
         return out;
     }

@@ -31,8 +31,8 @@ protected:
     void SetUp() override {
         GameplayTest::SetUp();
         player = MakePlayer({0, 0, 0});
-        rb = player->rb;
-        anim = player->playerAnimator;
+        rb = player->rb.get();
+        anim = player->playerAnimator.get();
     }
     Camera* MakeCamera(float yaw) {
         GameObject* go = GameObject::Create("Main Camera");
@@ -230,7 +230,7 @@ TEST_F(PlayerTest, ChangeSkinSwapsTheModelAndItsAnimator) {
     EXPECT_NEAR(player->playerAnimator->transform().localPosition().y, 0.1f, 1e-6f);
 
     // A skin with no model keeps what is shown.
-    Animator* shown = player->playerAnimator;
+    Animator* shown = player->playerAnimator.get();
     player->ChangeSkin(0);
     player->ChangeSkin(7);
     Tick();

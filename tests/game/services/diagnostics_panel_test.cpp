@@ -43,7 +43,7 @@ protected:
         diagnostics = root->GetComponent<DiagnosticsPanel>();
         ASSERT_NE(diagnostics, nullptr);
         diagnostics->canvas = canvas;  // what the main scene's placement sets
-        optimizer = diagnostics->optimizer;
+        optimizer = diagnostics->optimizer.get();
         ASSERT_NE(optimizer, nullptr);
     }
     void TearDown() override {

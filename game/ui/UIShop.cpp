@@ -23,6 +23,7 @@ ENGINE_REGISTER_COMPONENT(UIShop, r) {
         .Field("equipSkin", &UIShop::equipSkin)
         .Field("next", &UIShop::next)
         .Field("prev", &UIShop::prev)
+        .Field("ownedBadge", &UIShop::ownedBadge)
         .Field("money", &UIShop::money)
         .Field("price", &UIShop::price)
         .Field("equipText", &UIShop::equipText)
@@ -93,6 +94,7 @@ void UIShop::UpdatePriceSkin() {
     SetShown(equipSkin.get(), b.equipShown);
     if (equipText) equipText->SetText(std::string(b.equipLabel));
     SetShown(buySkin.get(), b.buyShown);
+    if (engine::GameObject* badge = ownedBadge.get()) badge->SetActive(owned);
 }
 
 void UIShop::Next() {

@@ -32,6 +32,9 @@ public:
     engine::Ref<engine::Button> equipSkin;
     engine::Ref<engine::Button> next;
     engine::Ref<engine::Button> prev;
+    // Optional: the card's "Owned" tab, shown exactly when the browsed skin is owned
+    // (the price stays, as it always does).
+    engine::Ref<engine::GameObject> ownedBadge;
     engine::Ref<engine::Text> money;      // the balance, plain digits
     engine::Ref<engine::Text> price;      // "<sprite=2> " + the browsed skin's price
     engine::Ref<engine::Text> equipText;  // "Equipped" or "Equip"

@@ -154,6 +154,8 @@ TEST_F(ResultsShopTest, BuyingASkinThatCostsTheWholeBalanceLeavesNothingAndWears
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->browsedSkin(), 0);
     EXPECT_EQ(shop->equipText->text(), "Equipped");
+    ASSERT_NE(shop->ownedBadge.get(), nullptr);
+    EXPECT_TRUE(shop->ownedBadge->activeSelf());  // the starter skin is owned: its "0" is no price to pay
     EXPECT_FALSE(shop->buySkin->gameObject().activeSelf());
     EXPECT_FALSE(shop->equipSkin->IsInteractable());
 
@@ -162,6 +164,7 @@ TEST_F(ResultsShopTest, BuyingASkinThatCostsTheWholeBalanceLeavesNothingAndWears
     EXPECT_EQ(shop->price->text(), "<sprite=2> 250");
     EXPECT_EQ(shop->skinImg->sprite(), shop->skinSpr[1]);
     EXPECT_EQ(shop->skinPanelImg->sprite(), shop->skinPanelSpr[0]);
+    EXPECT_FALSE(shop->ownedBadge->activeSelf());
     EXPECT_TRUE(shop->buySkin->gameObject().activeSelf());
     EXPECT_TRUE(shop->buySkin->IsInteractable());
     EXPECT_FALSE(shop->equipSkin->gameObject().activeSelf());
@@ -174,6 +177,7 @@ TEST_F(ResultsShopTest, BuyingASkinThatCostsTheWholeBalanceLeavesNothingAndWears
     EXPECT_EQ(prefs().GetInt("SaveSkinBought1", 0), 1);
     EXPECT_EQ(shop->money->text(), "0");
     EXPECT_EQ(shop->skinPanelImg->sprite(), shop->skinPanelSpr[2]);
+    EXPECT_TRUE(shop->ownedBadge->activeSelf());
     EXPECT_FALSE(shop->buySkin->gameObject().activeSelf());
     EXPECT_TRUE(shop->equipSkin->gameObject().activeSelf());
     EXPECT_FALSE(shop->equipSkin->IsInteractable());

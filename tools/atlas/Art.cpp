@@ -80,10 +80,13 @@ const vec4 FLOOR{0.80f, 0.89f, 0.74f, 1};
 const vec4 FLOOR_EDGE{0.62f, 0.76f, 0.57f, 1};
 const vec4 WALL{0.49f, 0.54f, 0.66f, 1};
 const vec4 WALL_TOP{0.62f, 0.67f, 0.78f, 1};
-const vec4 HERO{0.30f, 0.64f, 0.91f, 1};
-const vec4 HERO_DARK{0.17f, 0.41f, 0.66f, 1};
-const vec4 GUARD{0.95f, 0.40f, 0.36f, 1};
-const vec4 GUARD_DARK{0.70f, 0.22f, 0.22f, 1};
+// The figures wear what they wear in the game, seen from above: the player's red
+// cap, the guards' navy caps.
+const vec4 HERO{0.89f, 0.22f, 0.20f, 1};
+const vec4 HERO_DARK{0.62f, 0.12f, 0.12f, 1};
+const vec4 GUARD{0.17f, 0.23f, 0.45f, 1};
+const vec4 GUARD_DARK{0.09f, 0.12f, 0.27f, 1};
+const vec4 TRAP_BUTTON{0.95f, 0.40f, 0.36f, 1};
 const vec4 SIGHT{1.0f, 0.86f, 0.30f, 0.55f};
 const vec4 DOOR{0.55f, 0.36f, 0.22f, 1};
 const vec4 DOOR_DARK{0.36f, 0.22f, 0.13f, 1};
@@ -427,7 +430,7 @@ std::vector<SpriteArt> DrawAll() {
         all.push_back(Picture("tutorial_trap", [](Raster& r, const Grid& g) {
             // The trap button, pressed by the player.
             r.Fill([&](vec2 p) { return Circle(p, g.P(22, 46), g.L(10)); }, WALL);
-            r.Fill([&](vec2 p) { return Circle(p, g.P(22, 45), g.L(8)); }, GUARD);
+            r.Fill([&](vec2 p) { return Circle(p, g.P(22, 45), g.L(8)); }, TRAP_BUTTON);
             Figure(r, g, {22, 44}, vec2(1, 0), HERO, HERO_DARK);
             Dots(r, g, {34, 42}, {52, 32}, 5, Alpha(NIGHT, 0.35f));
             // The guard, its sight grey, caught among the raised spikes.

@@ -5,6 +5,9 @@
 
 #include "game/app/App.h"
 #include "game/app/CommandLine.h"
+#if defined(__EMSCRIPTEN__)
+#include "game/app/web/BrowserApp.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -18,5 +21,9 @@ int main(int argc, char** argv) {
         std::fputs(CommandLineUsage().c_str(), stdout);
         return EXIT_DONE;
     }
+#if defined(__EMSCRIPTEN__)
+    return RunInBrowser(options);
+#else
     return RunApp(options, argc > 0 ? argv[0] : nullptr);
+#endif
 }

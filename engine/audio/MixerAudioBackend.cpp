@@ -8,7 +8,9 @@
 #include <type_traits>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/VoiceTrace.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -55,6 +57,34 @@ const MixerLibrary* LoadMixer() {
     static MixerLibrary lib;
     if (tried) return mix;
     tried = true;
+#if defined(__EMSCRIPTEN__)
+    // The browser loads no libraries at run time: the mixer is linked in.
+    lib = {&::Mix_Init,
+           &::Mix_OpenAudio,
+           &::Mix_CloseAudio,
+           &::Mix_AllocateChannels,
+           &::Mix_LoadWAV_RW,
+           &::Mix_FreeChunk,
+           &::Mix_PlayChannelTimed,
+           &::Mix_HaltChannel,
+           &::Mix_Playing,
+           &::Mix_Volume,
+           &::Mix_GroupChannel,
+           &::Mix_GroupOldest,
+           &::Mix_Pause,
+           &::Mix_Resume,
+           &::Mix_LoadMUS,
+           &::Mix_FreeMusic,
+           &::Mix_PlayMusic,
+           &::Mix_HaltMusic,
+           &::Mix_VolumeMusic,
+           &::Mix_PlayingMusic,
+           &::Mix_PauseMusic,
+           &::Mix_ResumeMusic,
+           &::Mix_SetPostMix};
+    mix = &lib;
+    return mix;
+#else
     const char* names[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "SDL2_mixer.dll",
                            "libSDL2_mixer-2.0.0.dylib"};
     void* handle = nullptr;
@@ -99,6 +129,7 @@ const MixerLibrary* LoadMixer() {
     }
     mix = &lib;
     return mix;
+#endif
 }
 
 struct MixerClipData : AudioClipData {
@@ -202,6 +233,7 @@ void MixerAudioBackend::Prepare(AudioClip& clip) {
 }
 
 VoiceId MixerAudioBackend::Start(AudioClip& clip, const VoiceParams& params) {
+    TraceVoiceStart(clip, params);
     Prepare(clip);
     auto* data = dynamic_cast<MixerClipData*>(clip.backendData());
     if (!data) return 0;
@@ -305,6 +337,7 @@ void MixerAudioBackend::SetPaused(bool paused) {
         mix->Resume(-1);
         mix->ResumeMusic();
     }
+    if (Trace::Enabled()) Trace::Emit("audio-pause", {{"paused", paused}});
 }
 
 }  // namespace engine

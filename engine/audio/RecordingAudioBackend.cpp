@@ -3,23 +3,11 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/VoiceTrace.h"
 #include "engine/core/Trace.h"
 #include "engine/time/Engine.h"
 
 namespace engine {
-
-namespace {
-// Only for a listening trace: without one, starting a voice allocates nothing.
-void TraceStart(const AudioClip& clip, const VoiceParams& params) {
-    if (params.oneShot) {
-        if (!params.muted && params.volume > 0) Trace::Emit("sfx", {{"clip", clip.name()}});
-        return;
-    }
-    nlohmann::ordered_json fields = {{"clip", clip.name()}, {"loop", params.loop}};
-    if (params.muted) fields["muted"] = true;
-    Trace::Emit("bgm", fields);
-}
-}  // namespace
 
 RecordingAudioBackend::RecordingAudioBackend(Clock clock) : clock_(std::move(clock)) {
     if (!clock_) clock_ = [] { return Engine::HasCurrent() ? Time::unscaledTime() : 0.0; };
@@ -49,7 +37,7 @@ VoiceId RecordingAudioBackend::Start(AudioClip& clip, const VoiceParams& params)
     Prune();
     Voice v{next_++, clip.name(), clip.length(), Now(), params};
     ++started_;
-    if (Trace::Enabled()) TraceStart(clip, params);
+    TraceVoiceStart(clip, params);
     // A clip of no length is over as it starts (unless it loops), like on a device.
     if (!params.loop && v.length <= 0) return v.id;
     voices_.push_back(std::move(v));

@@ -26,6 +26,16 @@ void ReleaseNow() {
 #endif
 }
 
+#if defined(TIPTOE_NO_THREADS)
+}  // namespace
+
+// No helper thread in this build: the release runs here and now.
+void ReleaseFree() {
+    ReleaseNow();
+}
+
+void WaitForRelease() {}
+#else
 std::mutex releaseLock;
 bool releasing = false;  // a release is under way
 bool again = false;      // and another was asked for meanwhile
@@ -78,6 +88,7 @@ void WaitForRelease() {
     }
     if (pending.valid()) pending.wait();
 }
+#endif
 
 Usage Measure() {
     Usage u;

@@ -12,7 +12,16 @@ double FramePacer::Measure() {
     return dt;
 }
 
+void FramePacer::Restart() {
+    started_ = false;
+}
+
 void FramePacer::Wait(int targetFps, bool vsyncActive, int displayHz) {
+#if defined(__EMSCRIPTEN__)
+    // The browser paces: it calls one frame per animation frame.
+    (void)targetFps, (void)vsyncActive, (void)displayHz;
+    return;
+#endif
     if (targetFps <= 0 || (vsyncActive && targetFps >= displayHz)) {
         deadline_ = Clock::now();
         return;

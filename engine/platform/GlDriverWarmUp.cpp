@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#if defined(__ANDROID__)
-// The phone's driver is loaded by the system before the game starts.
+#if defined(__ANDROID__) || defined(TIPTOE_NO_THREADS)
+// The phone's driver is loaded by the system before the game starts; a build
+// without threads (the browser's) has nothing to load it on.
 namespace engine {
 GlDriverWarmUp::GlDriverWarmUp() = default;
 GlDriverWarmUp::~GlDriverWarmUp() = default;

@@ -5,9 +5,22 @@
 #include "engine/core/Log.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowEvents.h"
 #include "engine/time/Engine.h"
 
 namespace engine {
+
+MainLoop::MainLoop(Engine& engine, Window* window) : engine_(engine), window_(window) {
+    // Where the system stops calling frames in the background (a phone, a hidden
+    // browser tab), the time away is not game time.
+    windowListener_ = WindowEvents::Subscribe([this](const WindowEvent& e) {
+        if (e.type == WindowEventType::ENTER_FOREGROUND) pacer_.Restart();
+    });
+}
+
+MainLoop::~MainLoop() {
+    WindowEvents::Unsubscribe(windowListener_);
+}
 
 bool MainLoop::Frame() {
     SdlEvents::Pump();

@@ -13,7 +13,10 @@ class Window;
 class MainLoop {
 public:
     // `window` may be null (headless: no present, no pacing by vsync).
-    MainLoop(Engine& engine, Window* window) : engine_(engine), window_(window) {}
+    MainLoop(Engine& engine, Window* window);
+    ~MainLoop();
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
     // One frame; false once the application was asked to quit.
     bool Frame();
     // Frames until quit.
@@ -24,6 +27,7 @@ private:
     Window* window_;
     FramePacer pacer_;
     bool presented_ = false;
+    int windowListener_ = 0;
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@ namespace engine {
 
 namespace {
 
+void (*onDisk)() = nullptr;
+
 std::unique_ptr<Prefs>& Installed() {
     static std::unique_ptr<Prefs> installed;
     return installed;
@@ -144,6 +146,7 @@ bool Prefs::Commit(std::string& error) {
     }
     if (!backend_->Commit(batch_, error)) return false;
     pending_.clear();
+    if (onDisk && backend_->Persistent()) onDisk();
     return true;
 }
 
@@ -168,6 +171,10 @@ void Prefs::RetrySave(double now) {
     lastSaveFailed_ = false;
     Log::Info("prefs: " + std::to_string(count) + " changed keys are saved now");
     Trace::Emit("prefs-save", {{"ok", true}});
+}
+
+void Prefs::SetOnDisk(void (*fn)()) {
+    onDisk = fn;
 }
 
 }  // namespace engine

@@ -69,6 +69,9 @@ public:
     static constexpr double RETRY_SECONDS = 1;
     // How long the shutdown flush may wait for another process's lock.
     static constexpr int SHUTDOWN_LOCK_WAIT_MS = 250;
+    // Called after every Save that wrote to disk (any store), null for none: the
+    // browser build copies the store's folder into the browser's own storage then.
+    static void SetOnDisk(void (*fn)());
     // Keys changed since the last successful Save.
     size_t PendingCount() const { return pending_.size(); }
     bool Persistent() const { return backend_->Persistent(); }

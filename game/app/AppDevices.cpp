@@ -66,6 +66,7 @@ void AppDevices::InstallStore() {
 }
 
 bool AppDevices::Open(const CommandLine& o, const AppPlan& plan, const char* argv0, int& exitCode) {
+#if !defined(TIPTOE_NO_THREADS)
     if (!plan.headless) {
         driverWarmUp_.emplace();
         storeOpening_ = std::async(std::launch::async, [&o, &plan] {
@@ -74,13 +75,15 @@ bool AppDevices::Open(const CommandLine& o, const AppPlan& plan, const char* arg
             return OpenedStore{std::move(opened), hold.Take()};
         });
     }
+#endif
     engine::AssetStore::SetRoot(o.assetsDir.empty() ? engine::AssetStore::DefaultRoot(argv0) : o.assetsDir);
     if (!PutStageFile(o, plan.startLevel)) {
         InstallStore();
         exitCode = EXIT_BAD_ARGUMENTS;
         return false;
     }
-    if (plan.headless) store_.emplace(OpenStore(o, plan));
+    // Headless, or no helper thread in this build: opened here and now.
+    if (!storeOpening_.valid()) store_.emplace(OpenStore(o, plan));
     seed_ = SeedFor(o, plan.headless);
     engine::Random::Seed(seed_);
 

@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include <stb/stb_image_write.h>
 #include <nlohmann/json.hpp>
 
+#include "tools/atlas/AppIcon.h"
 #include "tools/atlas/Art.h"
 
 namespace {
@@ -51,9 +54,33 @@ uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
 }
 
+// atlas --app-icon SIZE FILE: the app icon as an opaque PNG.
+int WriteAppIcon(const char* sizeText, const char* file) {
+    int size = std::atoi(sizeText);
+    if (size < 16 || size > 4096) {
+        std::fprintf(stderr, "atlas: --app-icon wants a size of 16 to 4096 pixels\n");
+        return 2;
+    }
+    atlas::Raster r = atlas::DrawAppIcon(size);
+    std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 4);
+    for (size_t i = 0; i < r.px.size(); ++i) {
+        const atlas::vec4& c = r.px[i];  // opaque: premultiplied is straight
+        pixels[i * 4 + 0] = Byte(c.r);
+        pixels[i * 4 + 1] = Byte(c.g);
+        pixels[i * 4 + 2] = Byte(c.b);
+        pixels[i * 4 + 3] = 255;
+    }
+    if (!stbi_write_png(file, size, size, 4, pixels.data(), size * 4)) {
+        std::fprintf(stderr, "atlas: cannot write %s\n", file);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "--app-icon") return WriteAppIcon(argv[2], argv[3]);
     if (argc != 2) {
         std::fprintf(stderr, "usage: atlas OUTPUT_FOLDER\n");
         return 2;

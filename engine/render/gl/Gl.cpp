@@ -23,7 +23,11 @@ bool IsSoftwareRasteriser() {
 }
 
 bool IsGles() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
     return !epoxy_is_desktop_gl();
+#endif
 }
 
 const char* ShaderHeader() {

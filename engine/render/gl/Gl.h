@@ -1,7 +1,12 @@
 #pragma once
-// OpenGL through libepoxy, for desktop GL 3.3 core and GLES 3.0 alike. Only the
+// OpenGL through libepoxy, for desktop GL 3.3 core and GLES 3.0 alike; in the
+// browser WebGL2, which is GLES 3.0, through its own headers. Only the
 // renderer's own files include this; the rest of the engine never sees GL.
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 namespace engine::gl {
 

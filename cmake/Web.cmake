@@ -61,6 +61,14 @@ set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
 # nlohmann-json throws on bad input and the loaders catch it.
 add_compile_options(-fexceptions)
+# libc++ 13 has coroutines only as <experimental/coroutine> (engine/time/Coro.h
+# picks it), which clang 14 warns is going away.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# A nested co_await hands over to the inner routine as a tail call (symmetric
+# transfer), which WebAssembly has only with its tail-call feature (every
+# current browser; the page checks for it).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
 add_link_options(-fexceptions)
 set(TIPTOE_THREADS OFF)
 

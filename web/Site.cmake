@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Run by the site step (cmake -P): copies the page's files and the icons into
 # SITE, then writes build.json and the service worker. The version is a hash of
 # every file, so any change to any of them is a new cache.

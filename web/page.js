@@ -35,6 +35,15 @@
     return;
   }
   probe.getExtension('WEBGL_lose_context')?.loseContext();
+  // The game's routines hand over to each other as WebAssembly tail calls: a
+  // module of one return_call tells whether this browser has them.
+  const tailCall = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7f, 3, 3, 2, 0, 0,
+    0x0a, 0x0b, 2, 4, 0, 0x41, 0, 0x0b, 4, 0, 0x12, 0, 0x0b]);
+  if (typeof WebAssembly !== 'object' || !WebAssembly.validate(tailCall)) {
+    showMessage('Tiptoe needs a newer browser (one whose WebAssembly has tail calls: ' +
+      'Chrome or Edge 112, Firefox 121, Safari 18.2 or later).');
+    return;
+  }
 
   // Installable and offline after one visit. A new build's worker takes over only
   // between two starts (see sw.js), so one run never mixes two builds' files.
@@ -51,7 +60,8 @@
 
   // --- the command line from the address -------------------------------------
   const args = ['--assets', '/assets'];
-  const memoryOnly = params.get('data') === 'memory';
+  // As on the command line, a jump to a level never touches the player's own save.
+  const memoryOnly = params.get('data') === 'memory' || params.has('start-level');
   args.push('--data-dir', memoryOnly ? '/memory' : SAVE_DIR);
   for (const name of ['seed', 'start-level']) {
     if (params.has(name)) args.push('--' + name, params.get(name));
@@ -196,6 +206,8 @@
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       tiptoeSaved: flushSaves,
+      // True while a save is on its way into IndexedDB.
+      savesPending: () => syncing || again,
       tiptoeEnded: (code) => {
         console.log('tiptoe ended ' + code);
         showMessage(code === 0 ? 'Tiptoe has closed.' : 'Tiptoe stopped (code ' + code + ').', () => location.reload());

@@ -59,29 +59,12 @@ const MixerLibrary* LoadMixer() {
     tried = true;
 #if defined(__EMSCRIPTEN__)
     // The browser loads no libraries at run time: the mixer is linked in.
-    lib = {&::Mix_Init,
-           &::Mix_OpenAudio,
-           &::Mix_CloseAudio,
-           &::Mix_AllocateChannels,
-           &::Mix_LoadWAV_RW,
-           &::Mix_FreeChunk,
-           &::Mix_PlayChannelTimed,
-           &::Mix_HaltChannel,
-           &::Mix_Playing,
-           &::Mix_Volume,
-           &::Mix_GroupChannel,
-           &::Mix_GroupOldest,
-           &::Mix_Pause,
-           &::Mix_Resume,
-           &::Mix_LoadMUS,
-           &::Mix_FreeMusic,
-           &::Mix_PlayMusic,
-           &::Mix_HaltMusic,
-           &::Mix_VolumeMusic,
-           &::Mix_PlayingMusic,
-           &::Mix_PauseMusic,
-           &::Mix_ResumeMusic,
-           &::Mix_SetPostMix};
+    lib = {&::Mix_Init,       &::Mix_OpenAudio,   &::Mix_CloseAudio,       &::Mix_AllocateChannels,
+           &::Mix_LoadWAV_RW, &::Mix_FreeChunk,   &::Mix_PlayChannelTimed, &::Mix_HaltChannel,
+           &::Mix_Playing,    &::Mix_Volume,      &::Mix_GroupChannel,     &::Mix_GroupOldest,
+           &::Mix_Pause,      &::Mix_Resume,      &::Mix_LoadMUS,          &::Mix_FreeMusic,
+           &::Mix_PlayMusic,  &::Mix_HaltMusic,   &::Mix_VolumeMusic,      &::Mix_PlayingMusic,
+           &::Mix_PauseMusic, &::Mix_ResumeMusic, &::Mix_SetPostMix};
     mix = &lib;
     return mix;
 #else
@@ -97,7 +80,7 @@ const MixerLibrary* LoadMixer() {
     }
     bool complete = true;
     auto find = [&](auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(handle, name));
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)> >(SDL_LoadFunction(handle, name));
         complete = complete && fn;
     };
     find(lib.Init, "Mix_Init");

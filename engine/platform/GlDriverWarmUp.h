@@ -24,7 +24,7 @@ public:
 
 private:
     std::thread helper_;
-    void* display_ = nullptr;
+    [[maybe_unused]] void* display_ = nullptr;  // unused where there is nothing to load
 };
 
 }  // namespace engine

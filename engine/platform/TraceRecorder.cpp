@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/WindowEvents.h"
@@ -23,7 +24,7 @@ double Seconds(int64_t us) {
 // A float as the short decimal it was written as (0.1f prints as 0.1, not 0.10000000149).
 double Tidy(float value) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, value);
+    auto [end, ec] = FloatToChars(buf, buf + sizeof buf - 1, value);
     if (ec != std::errc()) return value;
     *end = '\0';
     return std::strtod(buf, nullptr);

@@ -32,14 +32,17 @@ constexpr const char* ERASE_SQL = "DELETE FROM prefs WHERE key = ?1";
 // player's data and nobody else on the machine needs to read it.
 bool MakeDirs(const std::filesystem::path& dir, std::string& error, int& sysErrno) {
     std::filesystem::path partial;
+    std::error_code ec;
     for (const auto& part : dir) {
         partial /= part;
         if (mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
-        sysErrno = errno;
-        error = partial.string() + ": " + std::strerror(errno);
+        const int failed = errno;
+        // Some file systems answer EINVAL for their root (the browser's).
+        if (std::filesystem::is_directory(partial, ec)) continue;
+        sysErrno = failed;
+        error = partial.string() + ": " + std::strerror(failed);
         return false;
     }
-    std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         error = dir.string() + " is not a folder";
         return false;

@@ -2,6 +2,7 @@
 // Draws the UI's overlay list over the finished scene: one upload when the list
 // changed, then one draw call per batch (texture or clip change). Internal to the
 // renderer.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/render/gl/Gl.h"

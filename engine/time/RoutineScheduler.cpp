@@ -85,7 +85,8 @@ void RoutineScheduler::Resume(const Wait& w) {
     if (!slot.live || slot.generation != w.generation || slot.stopRequested) return;
     ++slot.runningDepth;
     runStack_.push_back(w.slot);
-    w.handle.resume();
+    coro::coroutine_handle<> handle = w.handle;  // libc++ 13's resume() is not const
+    handle.resume();
     runStack_.pop_back();
     Slot& after = slots_[w.slot];  // slots_ may have grown
     --after.runningDepth;

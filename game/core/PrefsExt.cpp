@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/FloatChars.h"
 #include "engine/prefs/Prefs.h"
 
 namespace {
@@ -12,7 +13,7 @@ std::string DoubleText(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.15g", value);
     double back = 0;
-    auto [end, ec] = std::from_chars(text, text + std::char_traits<char>::length(text), back);
+    auto [end, ec] = engine::DoubleFromChars(text, text + std::char_traits<char>::length(text), back);
     (void)end;
     if (ec != std::errc() || back != value) std::snprintf(text, sizeof text, "%.17g", value);
     return text;
@@ -22,7 +23,7 @@ bool ParseDouble(std::string_view text, double& out) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = engine::DoubleFromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 

@@ -14,8 +14,11 @@ Raster DrawAppIcon(int size) {
     r.Fill([&](vec2 p) { return Box(p, c, vec2(s * 0.5f + 1)); }, vec4(0.169f, 0.184f, 0.290f, 1));
     // The guard's cone of light, from the top left corner of the safe zone.
     const vec2 eye(s * 0.2f, s * 0.22f);
-    r.Fill([&](vec2 p) { return Polygon(p, {eye, vec2(s * 0.86f, s * 0.46f), vec2(s * 0.52f, s * 0.84f)}); },
-           vec4(1.0f, 0.93f, 0.62f, 0.28f));
+    r.Fill(
+        [&](vec2 p) {
+            return Polygon(p, {eye, vec2(s * 0.86f, s * 0.46f), vec2(s * 0.52f, s * 0.84f)});
+        },
+        vec4(1.0f, 0.93f, 0.62f, 0.28f));
     r.Fill([&](vec2 p) { return Circle(p, eye, s * 0.06f); }, vec4(0.91f, 0.36f, 0.33f, 1));
     // The coin.
     const vec2 coin(s * 0.58f, s * 0.6f);

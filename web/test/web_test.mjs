@@ -157,32 +157,30 @@ test('hidden-page-stops', async ({ newGame, url }) => {
 });
 
 test('progress-survives', async ({ persistent, url }) => {
-  // A fresh player starts the tutorial's first page; a returning one goes on with its own level.
+  // A first-time player's first two Plays open the tutorial, the third goes straight
+  // into play: the count of Plays must survive a reload and a closed browser.
+  const play = async (g, screen) => {
+    await g.menu();
+    await g.tapCanvas(540, 500);
+    await g.waitFor('active', { path: screen, value: true }, 10);
+    await g.page.waitForFunction(() => !window.Module.savesPending());
+  };
   let ctx = await persistent();
   let g = new Game(ctx.pages()[0] || await ctx.newPage());
   await g.open(url + '?trace');
-  await g.menu();
-  await g.tapCanvas(540, 500);
-  await g.waitFor('prefs-set', {}, 10);
-  await new Promise((r) => setTimeout(r, 1500));  // the store copied into IndexedDB
-  const written = g.events.filter((e) => e.ev === 'prefs-set').map((e) => e.key);
-  await g.page.reload();
-  g.t0 = Date.now();
+  await play(g, 'Canvas/Tutorial');
   g.events.length = 0;
-  await g.menu();
+  g.t0 = Date.now();
+  await g.page.reload();
+  await play(g, 'Canvas/Tutorial');
+  g.check();
   await ctx.close();
   ctx = await persistent();
   g = new Game(ctx.pages()[0] || await ctx.newPage());
   await g.open(url + '?trace');
-  await g.menu();
-  const stored = await g.page.evaluate(() => new Promise((ok, fail) => {
-    const req = indexedDB.open('/save');
-    req.onsuccess = () => ok(true);
-    req.onerror = () => fail(req.error);
-  }));
-  if (!stored || !written.length) throw new Error('nothing was stored');
+  await play(g, 'Canvas/Gameplay');
+  if (g.find('active', { path: 'Canvas/Tutorial', value: true })) throw new Error('the tutorial came a third time');
   g.check();
-  await ctx.close();
 });
 
 test('offline', async ({ newGame, url, server }) => {
@@ -243,5 +241,9 @@ for (const c of cases) {
 }
 await browser.close();
 if (out) await writeFile(join(out, 'web-figures.json'), JSON.stringify(figures, null, 2) + '\n');
+if (process.env.TIPTOE_PHASE_COUNTS) {
+  const ran = cases.filter((c) => !only.length || only.includes(c.name)).length;
+  await writeFile(process.env.TIPTOE_PHASE_COUNTS, `${ran - failed} passed, ${failed} failed\n`);
+}
 console.log(failed ? `${failed} web test(s) failed` : 'web tests passed');
 process.exit(failed ? 1 : 0);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/FloatChars.h"
 #include "engine/platform/script/ScriptKeys.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ bool ParseNumber(const std::string& word, double& out) {
     const char* begin = word.data();
     const char* end = begin + word.size();
     if (begin != end && *begin == '+') ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, out);
+    auto [ptr, ec] = DoubleFromChars(begin, end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

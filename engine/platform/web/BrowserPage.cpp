@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include "engine/platform/WindowEvents.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UI.h"
-#include "engine/platform/WindowEvents.h"
+
+extern "C" void tiptoe_page_runtime();  // web/library.js
 
 namespace engine::BrowserPage {
 
@@ -23,11 +25,20 @@ void PushKey(SDL_Scancode code, Uint32 type) {
 }  // namespace
 
 void Install() {
-    Prefs::SetOnDisk([] { EM_ASM({ if (Module.tiptoeSaved) Module.tiptoeSaved(); }); });
+    tiptoe_page_runtime();
+    Prefs::SetOnDisk([] {
+        EM_ASM({
+            if (Module.tiptoeSaved) Module.tiptoeSaved();
+        });
+    });
 }
 
 void RunEnded(int code) {
-    EM_ASM({ if (Module.tiptoeEnded) Module.tiptoeEnded($0); }, code);
+    EM_ASM(
+        {
+            if (Module.tiptoeEnded) Module.tiptoeEnded($0);
+        },
+        code);
 }
 
 bool Hidden() {

@@ -144,13 +144,8 @@ struct Parser {
     bool Seconds(std::string_view name, double& out) {
         std::string_view v;
         if (!Value(name, v)) return false;
-<<<<<<< HEAD
-        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-        if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(out) || out < MIN_DT ||
-=======
         auto [ptr, ec] = engine::DoubleFromChars(v.data(), v.data() + v.size(), out);
-        if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(out) || out <= 0 ||
->>>>>>> a553f11 (Browser build compiles and runs: float text conversions for libc++ 13 in one place, tail calls for symmetric transfer, stb compiled in, SDL's JavaScript dependencies; web tests in scripts/test)
+        if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(out) || out < MIN_DT ||
             out > MAX_DT)
             return Fail(std::string(name) + " needs seconds from 0.0001 to 1/3, not " + std::string(v));
         return true;

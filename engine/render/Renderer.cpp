@@ -195,9 +195,9 @@ void Renderer::Render() {
         uint32_t bit = 1u << static_cast<unsigned>(p);
         if (skippedPasses_ & bit) return;
         ran |= bit;
-        if (counting) glBeginQuery(GL_SAMPLES_PASSED, d.fragmentQueries[static_cast<size_t>(p)]);
+        if (counting) gl::BeginSampleCount(d.fragmentQueries[static_cast<size_t>(p)]);
         draw();
-        if (counting) glEndQuery(GL_SAMPLES_PASSED);
+        if (counting) gl::EndSampleCount();
     };
 
     pass(FramePass::CLEAR, [&] { d.Clear(cam, sky, noCameraColor); });
@@ -243,9 +243,7 @@ void Renderer::Render() {
     if (counting) {
         for (size_t p = 0; p < FRAME_PASS_COUNT; ++p) {
             if (!(ran & (1u << p))) continue;
-            GLuint64 n = 0;
-            glGetQueryObjectui64v(d.fragmentQueries[p], GL_QUERY_RESULT, &n);
-            stats.passFragments[p] = n;
+            stats.passFragments[p] = gl::SampleCount(d.fragmentQueries[p]);
         }
         stats.fragmentsCounted = true;
     }

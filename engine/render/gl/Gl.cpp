@@ -35,6 +35,28 @@ const char* ShaderHeader() {
                     : "#version 330 core\n";
 }
 
+#if defined(__EMSCRIPTEN__)
+void BeginSampleCount(GLuint) {}
+void EndSampleCount() {}
+uint64_t SampleCount(GLuint) {
+    return 0;
+}
+#else
+void BeginSampleCount(GLuint query) {
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+}
+
+void EndSampleCount() {
+    glEndQuery(GL_SAMPLES_PASSED);
+}
+
+uint64_t SampleCount(GLuint query) {
+    GLuint64 n = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &n);
+    return n;
+}
+#endif
+
 bool CheckErrors(const char* where) {
     bool clean = true;
     for (int i = 0; i < 16; ++i) {

@@ -8,6 +8,8 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <cstdint>
+
 namespace engine::gl {
 
 // True when a GL context is current on this thread.
@@ -20,6 +22,11 @@ bool IsSoftwareRasteriser();
 // The first lines of every shader for the current context ("#version 330 core"
 // or "#version 300 es" with default precisions).
 const char* ShaderHeader();
+// Counting the fragments a stretch of drawing wrote (a samples-passed query):
+// desktop GL only, so callers check !IsGles(); the browser build has none.
+void BeginSampleCount(GLuint query);
+void EndSampleCount();
+uint64_t SampleCount(GLuint query);  // waits for the result
 // Drains and logs pending GL errors with `where`; true when there were none.
 bool CheckErrors(const char* where);
 

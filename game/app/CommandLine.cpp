@@ -184,7 +184,7 @@ struct Parser {
         if (name == "--solve-seconds") {
             std::string_view v;
             if (!Value(name, v)) return false;
-            auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out.solveSeconds);
+            auto [ptr, ec] = engine::DoubleFromChars(v.data(), v.data() + v.size(), out.solveSeconds);
             if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(out.solveSeconds) ||
                 out.solveSeconds <= 0 || out.solveSeconds > MAX_SOLVE_SECONDS)
                 return Fail("--solve-seconds needs seconds above 0 and at most 3600, not " + std::string(v));

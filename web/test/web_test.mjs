@@ -112,7 +112,7 @@ test('touch-walks-and-script-wins', async ({ newGame, url }) => {
   await g.waitFor('sfx', { clip: 'Buy' }, 10);
   // A stage won by a script, in real time.
   const s = await newGame();
-  await s.open(url + '?trace&data=memory&start-level=4&script=e2e/stages/Stage4.script');
+  await s.open(url + '?trace&data=memory&start-level=4&script=scripts/stage4_win.script');
   await s.waitFor('active', { path: 'Canvas/Win', value: true }, 60);
   g.check();
   s.check();
@@ -207,7 +207,7 @@ let failed = 0;
 const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS });
 for (const c of cases) {
   if (only.length && !only.includes(c.name)) continue;
-  const server = await startServer(site, { extra: [['/e2e/', e2e]] });
+  const server = await startServer(site, { extra: [['/e2e/', e2e], ['/scripts/', join(import.meta.dirname, 'scripts')]] });
   const contexts = [];
   const dirs = [];
   const profile = await mkdtemp(join(tmpdir(), 'tiptoe-web-'));

@@ -268,29 +268,28 @@ void Renderer::Impl::ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
     bool exact = rw == dw && rh == dh;
-    const gl::Program& p = program(gl::ProgramKind::SCALE_UP);
-    if (exact || !p.id() || p.flat()) {
-        // Same size (the target is there for a depth texture), or no program: a copy.
+    // A whole-number scale (50 %) repeats each pixel: drawn as one textured
+    // triangle with the nearest pixel, crisp and, on a software rasteriser, faster
+    // than a blit. Other scales blend neighbours, where the driver's linear blit
+    // measured faster than drawing; so does the same-size copy (a depth texture).
+    bool whole = !exact && dw % rw == 0 && dh % rh == 0;
+    const gl::Program* p = whole ? &program(gl::ProgramKind::SCALE_UP) : nullptr;
+    if (!p || !p->id() || p->flat()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.framebuffer());
         glBlitFramebuffer(0, 0, rw, rh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         ++stats.drawCalls;
         return;
     }
-    // A software rasteriser's scaled blit is several times dearer than drawing the
-    // target as a texture over the window. A whole-number scale (50 %) repeats
-    // each pixel, crisp and the cheapest to sample; other scales blend neighbours.
-    gl.UseProgram(p.id());
+    gl.UseProgram(p->id());
     gl.Depth(false, false);
     gl.Blend(BlendMode::OPAQUE);
     gl.Cull(false);
     gl.BindTexture(sceneTarget.colorTexture(), 0);
-    GLint filter = dw % rw == 0 && dh % rh == 0 ? GL_NEAREST : GL_LINEAR;
-    if (filter != sceneFilter || sceneTarget.colorTexture() != sceneFilterTexture) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        sceneFilter = filter;
-        sceneFilterTexture = sceneTarget.colorTexture();
+    if (sceneTarget.colorTexture() != nearestTexture) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        nearestTexture = sceneTarget.colorTexture();
     }
     gl.BindVao(res.skyVao());  // any vertex array: the triangle is made from vertex numbers
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -97,6 +97,7 @@ void Renderer::OnContextLost() {
     impl_->depthCopy.Forget();
     impl_->overlay.Forget();
     impl_->ForgetQueries();
+    impl_->nearestTexture = 0;
     impl_->gl.Invalidate();
     impl_->drewFrame = false;
     ready_ = false;

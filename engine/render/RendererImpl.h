@@ -173,8 +173,7 @@ struct Renderer::Impl {
     void DrawSky(const Material& sky, RenderStats& stats);
     // The scene target over the whole window (bound, with its viewport).
     void ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats);
-    GLint sceneFilter = 0;  // the scene target's filter as last set, on that texture
-    GLuint sceneFilterTexture = 0;
+    GLuint nearestTexture = 0;  // the scene target's texture last set to sample the nearest pixel
     void SetFrameUniforms();
     void SetFrameUniforms(gl::ProgramKind k);
 };

@@ -97,6 +97,7 @@ test('boot', async ({ newGame, url, figures }) => {
   await g.waitFor('bgm', { clip: 'BGM' }, 5);
   const frame = g.find('log', { text: 'first frame on screen' });
   figures.boot = { firstFrame: frame && frame.at, menu: menu.at, menuGameTime: menu.rt };
+  console.log('boot figures: ' + JSON.stringify(figures.boot));
   g.check();
 });
 

@@ -5,6 +5,16 @@
 #include <cstring>
 #include <memory>
 
+// AddressSanitizer's allocator stands in for the C library's: the heap counters do
+// not see its blocks, and what is freed waits in its quarantine instead of going back.
+#if defined(__SANITIZE_ADDRESS__)
+#define TIPTOE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIPTOE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 constexpr long BLOCK_KB = 32 * 1024;
@@ -14,6 +24,9 @@ constexpr long BLOCK_KB = 32 * 1024;
 // Written memory shows as private dirty and as heap in use, and leaves both when
 // freed and handed back; the resident size counts it too.
 TEST(Memory, WrittenHeapIsCountedAndHandedBack) {
+#ifdef TIPTOE_ADDRESS_SANITIZER
+    GTEST_SKIP() << "under AddressSanitizer the heap is its allocator's, not the C library's";
+#endif
     engine::Memory::Usage before = engine::Memory::Measure();
     ASSERT_GT(before.privateDirtyKb, 0) << "no /proc/self/smaps_rollup";
     ASSERT_GE(before.residentKb, before.privateDirtyKb);

@@ -4,7 +4,8 @@
 // local server. Every case fails on an uncaught exception in the page.
 //   node web/test/web_test.mjs SITE E2E_FOLDER OUT_FOLDER [CASE ...]
 import { chromium } from 'playwright-core';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startServer } from '../serve.mjs';
@@ -199,6 +200,45 @@ test('offline', async ({ newGame, url, server }) => {
   await g.menu();
   await g.tapCanvas(540, 500);
   await g.waitFor('active', { path: 'Canvas/Tutorial', value: true }, 10);
+  g.check();
+});
+
+// The menu drawn in the browser (WebGL2 on SwiftShader) against the desktop build's
+// offscreen picture of the same state at the same size (GL on Mesa). Tolerance: a mean
+// difference of at most 4 of 255 per channel and at most 2 % of the pixels off by more
+// than 48 (measured: 0.8 and 0.4 %; the guards' idle poses and the rasterisers' edges differ).
+test('menu-picture', async ({ newGame, url }) => {
+  const desktop = join(out || tmpdir(), 'menu-desktop.png');
+  execFileSync(join(import.meta.dirname, '..', '..', 'build', 'tiptoe'),
+    ['--screenshot', desktop, '--state', 'menu', '--size', '1170x2532'],
+    { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+  const g = await newGame();
+  await g.open(url + '?trace&data=memory&seed=1');
+  await g.menu();
+  await new Promise((r) => setTimeout(r, 1500));  // the menu's own entrance is over
+  const shot = await g.page.screenshot();
+  const d = await g.page.evaluate(async ([a, b]) => {
+    const load = async (b64) => { const i = new Image(); i.src = 'data:image/png;base64,' + b64; await i.decode(); return i; };
+    const [ia, ib] = [await load(a), await load(b)];
+    if (ia.width !== ib.width || ia.height !== ib.height) return { size: `${ia.width}x${ia.height} vs ${ib.width}x${ib.height}` };
+    const c = new OffscreenCanvas(ia.width, ia.height);
+    const ctx = c.getContext('2d');
+    ctx.drawImage(ia, 0, 0);
+    const pa = ctx.getImageData(0, 0, c.width, c.height).data;
+    ctx.clearRect(0, 0, c.width, c.height);
+    ctx.drawImage(ib, 0, 0);
+    const pb = ctx.getImageData(0, 0, c.width, c.height).data;
+    let sum = 0, far = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      const e = (Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2])) / 3;
+      sum += e;
+      if (e > 48) far++;
+    }
+    return { mean: sum / (pa.length / 4), far: far / (pa.length / 4) };
+  }, [shot.toString('base64'), (await readFile(desktop)).toString('base64')]);
+  if (d.size) throw new Error('the pictures differ in size: ' + d.size);
+  console.log(`menu picture: mean difference ${d.mean.toFixed(2)}, ${(100 * d.far).toFixed(2)} % of pixels off by more than 48`);
+  if (d.mean > 4 || d.far > 0.02) throw new Error('the browser\'s menu differs from the desktop\'s');
   g.check();
 });
 

@@ -4,13 +4,8 @@
 # of its cone) was off screen, or floor within 6 m lay under the HUD. The worst
 # margin of each measure is printed per shape (shares of the screen).
 #   -DGAME=tiptoe -DSCRIPT=stage.script -DOUT=folder for the reports
-file(STRINGS ${SCRIPT} argLines REGEX "^# args:")
-set(args "")
-foreach(line ${argLines})
-  string(REGEX REPLACE "^# args:[ ]*" "" words "${line}")
-  separate_arguments(words UNIX_COMMAND "${words}")
-  list(APPEND args ${words})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_args.cmake)
+script_args(${SCRIPT} args)
 get_filename_component(name ${SCRIPT} NAME_WE)
 file(MAKE_DIRECTORY ${OUT})
 set(failed "")

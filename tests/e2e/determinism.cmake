@@ -2,17 +2,12 @@
 # the two event traces are byte for byte the same: a run's every event, its time
 # in microseconds and its order come only from the seed, the script and the data.
 #   -DGAME=tiptoe -DOUT=folder for the traces -DSTAGES=folder -DSCRIPTS=Stage10,Stage19,...
+include(${CMAKE_CURRENT_LIST_DIR}/script_args.cmake)
 file(MAKE_DIRECTORY ${OUT})
 string(REPLACE "," ";" names "${SCRIPTS}")
 foreach(n ${names})
   set(script ${STAGES}/${n}.script)
-  file(STRINGS ${script} argLines REGEX "^# args:")
-  set(args "")
-  foreach(line ${argLines})
-    string(REGEX REPLACE "^# args:[ ]*" "" words "${line}")
-    separate_arguments(words UNIX_COMMAND "${words}")
-    list(APPEND args ${words})
-  endforeach()
+  script_args(${script} args)
   get_filename_component(name ${script} NAME_WE)
   foreach(run 1 2)
     set(trace ${OUT}/${name}-${run}.trace)

@@ -1,0 +1,11 @@
+# script_args(SCRIPT OUT_VAR): the command-line words of a stage script's `# args:` lines.
+function(script_args script outVar)
+  file(STRINGS ${script} argLines REGEX "^# args:")
+  set(args "")
+  foreach(line ${argLines})
+    string(REGEX REPLACE "^# args:[ ]*" "" words "${line}")
+    separate_arguments(words UNIX_COMMAND "${words}")
+    list(APPEND args ${words})
+  endforeach()
+  set(${outVar} ${args} PARENT_SCOPE)
+endfunction()

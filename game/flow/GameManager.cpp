@@ -16,9 +16,9 @@
 #include "engine/time/Engine.h"
 #include "game/core/Const.h"
 #include "game/core/DevLog.h"
+#include "game/core/LevelEvents.h"
 #include "game/core/Saturating.h"
 #include "game/flow/LevelController.h"
-#include "game/flow/UIManager.h"
 #include "game/gameplay/CameraMovement.h"
 #include "game/gameplay/IslandRotation.h"
 #include "game/services/AnalyticsSdk.h"
@@ -92,7 +92,7 @@ engine::Routine GameManager::LoadLevel(bool next) {
     keycount = 0;
     if (next && camMovement) camMovement->ResetPosition();
     isGameplay = false;
-    tempMoney = 0;
+    SetTempMoney(0);
     // The stage root carries the LevelController: with it goes everything of the stage.
     if (environment) engine::Destroy(environment.get());
     int stage = Level();
@@ -119,6 +119,16 @@ engine::Routine GameManager::LoadLevel(bool next) {
     engine::Memory::ReleaseFree();  // the old stage is gone by now
 }
 
+LevelEvents& GameManager::Events() {
+    return LevelEvents::Of(gameObject().scene());
+}
+
+void GameManager::SetTempMoney(int value) {
+    if (value == tempMoney) return;
+    tempMoney = value;
+    Events().coinsChanged.Invoke(tempMoney);
+}
+
 void GameManager::SetIsGameplay(bool value) {
     if (value && !isGameplay) StartCoroutine(ReportMemoryInPlay());
     isGameplay = value;
@@ -140,11 +150,11 @@ void GameManager::FinishGame(bool win) {
 
 engine::Routine GameManager::FinishGameRoutine(bool win) {
     if (win) {
-        tempMoney = SaturatingAdd(tempMoney, engine::Random::Range(WIN_BONUS_MIN, WIN_BONUS_MAX + 1));
+        SetTempMoney(SaturatingAdd(tempMoney, engine::Random::Range(WIN_BONUS_MIN, WIN_BONUS_MAX + 1)));
         co_await engine::WaitForSeconds(WIN_SCREEN_DELAY);
-        if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::WIN, 0);
+        Events().levelFinished.Invoke(true);  // the screen manager shows WIN
         AddLatestLevel();
     } else {
-        if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::LOSE, 0);
+        Events().levelFinished.Invoke(false);  // and LOSE
     }
 }

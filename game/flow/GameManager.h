@@ -8,7 +8,8 @@
 // A level load (LoadLevel) spans four physics steps: the old stage goes, the
 // stage of the saved level comes under `objectParent`, the season's scenery and
 // sky are set and the stage set up, and the camera is placed. FinishGame ends the
-// level being played once: a win adds the bonus, shows WIN 3 s later and raises
+// level being played once: a win adds the bonus, tells the level it is finished 3 s
+// later (levelFinished, on which the screen manager shows WIN) and raises
 // the saved level; a loss shows LOSE at once.
 #include <optional>
 #include <vector>
@@ -22,6 +23,7 @@
 class CameraMovement;
 class IslandRotation;
 class LevelController;
+struct LevelEvents;
 namespace engine {
 class Camera;
 class Material;
@@ -57,9 +59,10 @@ public:
     void SetPlayer(engine::Transform* player);
     int Keycount() const { return keycount; }
     void SetKeycount(int value) { keycount = value; }
-    // Coins earned in this level, paid out by the result screens.
+    // Coins earned in this level, paid out by the result screens. A change is
+    // told to the level's listeners (coinsChanged).
     int TempMoney() const { return tempMoney; }
-    void SetTempMoney(int value) { tempMoney = value; }
+    void SetTempMoney(int value);
     // The level is being played: the player may move and the level may be finished.
     bool IsGameplay() const { return isGameplay; }
     // Play begins (true) or ends; 2 s into each play, what the process takes is logged.
@@ -127,6 +130,8 @@ private:
     // Vertical field of view, degrees, that shows `hFOVInDeg` horizontally at `aspectRatio`.
     static float CalcVertivalFOV(float hFOVInDeg, float aspectRatio);
     engine::Routine FinishGameRoutine(bool win);
+    // The notifications of this scene's level (the screens and effects listen there).
+    LevelEvents& Events();
 
     engine::Ref<::LevelController> levelController;
     engine::Ref<engine::GameObject> player;

@@ -2,11 +2,10 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
+#include "game/core/LevelEvents.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/UIManager.h"
 #include "game/gameplay/FinishDoor.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/ui/SkinPreview.h"
 
 ENGINE_REGISTER_COMPONENT(LevelController, r) {}
 
@@ -21,6 +20,5 @@ void LevelController::Init() {
 
 void LevelController::ChangeCharacter(int skinId) {
     if (playerControl) playerControl->ChangeSkin(skinId);
-    if (UIManager* ui = UIManager::Instance())
-        if (ui->skinPreview) ui->skinPreview->SetSkin(skinId);
+    LevelEvents::Of(gameObject().scene()).skinChanged.Invoke(skinId);  // the menu's preview follows
 }

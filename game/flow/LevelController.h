@@ -17,6 +17,7 @@ public:
     // The first active player and exit in the stage; the player becomes
     // GameManager's Player and wears the saved skin. Called by the level load.
     void Init();
-    // Skin `skinId` on the player and on the menu's preview (the shop calls this too).
+    // Skin `skinId` on the player; the level's skinChanged tells the menu's preview
+    // (the shop calls this too).
     void ChangeCharacter(int skinId);
 };

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/time/Engine.h"
 #include "game/core/Chronos.h"
+#include "game/core/LevelEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/services/Vibration.h"
 #include "game/ui/SkinPreview.h"
@@ -46,6 +47,24 @@ int SkinUsed() {
 }
 
 }  // namespace
+
+void UIManager::Awake() {
+    LevelEvents& events = LevelEvents::Of(gameObject().scene());
+    // Only the manager Instance hands out acts, should the scene hold two.
+    levelFinishedId = events.levelFinished.AddListener([this](bool win) {
+        if (Instance() == this) UIState(win ? UISTATE::WIN : UISTATE::LOSE, 0);
+    });
+    skinChangedId = events.skinChanged.AddListener([this](int skin) {
+        if (Instance() == this && skinPreview) skinPreview->SetSkin(skin);
+    });
+}
+
+void UIManager::OnSingletonDestroy() {
+    if (LevelEvents* events = LevelEvents::Find(gameObject().scene())) {
+        events->levelFinished.RemoveListener(levelFinishedId);
+        events->skinChanged.RemoveListener(skinChangedId);
+    }
+}
 
 void UIManager::Start() {
     Init();

@@ -102,11 +102,17 @@ public:
     // Starts the boot sequence (the first frame does this by itself).
     void Init();
 
+    // Listens to the level's notifications: a finished level shows WIN or LOSE
+    // (UIState(..., 0)), a skin change dresses the menu's preview.
+    void Awake() override;
     void Start() override;
     void Update() override;
 
     // The boot sequence (UIManagerBoot.cpp).
     engine::Routine Preload();
+
+protected:
+    void OnSingletonDestroy() override;
 
 private:
     // What a pending change does when its delay is over.
@@ -117,4 +123,6 @@ private:
 
     // The back key needs the blocker and the leave screen, which the boot creates.
     bool screensCreated = false;
+    int levelFinishedId = 0;  // listener ids in the level's events
+    int skinChangedId = 0;
 };

@@ -15,14 +15,13 @@
 #include "engine/time/Engine.h"
 #include "engine/tween/Tween.h"
 #include "game/core/DevLog.h"
+#include "game/core/LevelEvents.h"
 #include "game/core/Saturating.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
-#include "game/flow/UIManager.h"
 #include "game/gameplay/FinishDoor.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ParticleManager.h"
-#include "game/ui/UIGameplay.h"
 
 using namespace engine;
 
@@ -163,8 +162,7 @@ void PlayerController::EnterFinish() {
 void PlayerController::AddKeyCount() {
     ++keyCount;
     if (GameManager* gm = Manager()) gm->SetKeycount(keyCount);
-    if (UIManager* ui = UIManager::Instance())
-        if (ui->uiGameplay) ui->uiGameplay->UpdateUI();
+    LevelEvents::Of(gameObject().scene()).keysCounted.Invoke(keyCount);  // the HUD redraws its keys
     if (keyCount == totalNumberOfKeys) {
         ::LevelController* stage = Stage();
         if (stage && stage->finishDoor) stage->finishDoor->SlightlyOpenDoor();

@@ -10,6 +10,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/core/LevelEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/UIManager.h"
@@ -27,6 +28,16 @@ ENGINE_REGISTER_COMPONENT(UIGameplay, r) {
 
 void UIGameplay::Start() {
     if (pause) pause->onClick.AddListener([this] { Home(); });
+}
+
+void UIGameplay::OnEnable() {
+    keysCountedId =
+        LevelEvents::Of(gameObject().scene()).keysCounted.AddListener([this](int) { UpdateUI(); });
+}
+
+void UIGameplay::OnDisable() {
+    if (LevelEvents* events = LevelEvents::Find(gameObject().scene()))
+        events->keysCounted.RemoveListener(keysCountedId);
 }
 
 void UIGameplay::EnableUI() {

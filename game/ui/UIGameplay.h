@@ -3,8 +3,8 @@
 // key that fills in gold when the key is taken), the pause button, and beneath
 // them the joystick's play area.
 //
-// The methods the screen manager and the player call are virtual so the flow's
-// tests can watch them.
+// The methods the screen manager calls, and the key count the player tells the
+// level's events, are virtual so the flow's tests can watch them.
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -41,6 +41,9 @@ public:
     void Home();
 
     void Start() override;
+    // While shown, every key the player counts redraws the slots (UpdateUI).
+    void OnEnable() override;
+    void OnDisable() override;
     // Desktop habits: P and a gamepad's Start open the pause screen in play, as
     // the pause button does (not while a screen change is pending).
     void Update() override;
@@ -49,4 +52,6 @@ private:
     // Shows as many slots as the stage has keys (all of them when the stage
     // does not say), centred.
     void LayOutSlots();
+
+    int keysCountedId = 0;  // listener id in the level's events
 };

@@ -11,6 +11,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
+#include "game/ui/SkinPreview.h"
+#include "game/ui/UIResult.h"
+#include "game/ui/UIShop.h"
 
 using namespace engine;
 
@@ -41,6 +44,17 @@ bool VisibleBounds(const GameObject& go, UIRect& out) {
     return any;
 }
 
+// The 3D model a result screen or the shop stands in its layout, as a window box.
+bool ModelBounds(const GameObject& screen, UIRect& out) {
+    const SkinPreview* preview = nullptr;
+    if (const auto* result = screen.GetComponent<UIResult>()) preview = result->Preview();
+    if (const auto* shop = screen.GetComponent<UIShop>()) preview = shop->Preview();
+    Vec2 lo, hi;
+    if (!preview || !preview->ScreenBox(lo, hi)) return false;
+    out = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return true;
+}
+
 bool Shown(const GameObject& screen) {
     if (!screen.activeInHierarchy()) return false;
     const auto* group = screen.GetComponent<CanvasGroup>();
@@ -64,6 +78,8 @@ std::string LayoutReport() {
                 if (!e->gameObject().activeInHierarchy() || !VisibleBounds(e->gameObject(), r)) continue;
                 elements.push_back({{"name", e->gameObject().name}, {"rect", {r.x, r.y, r.width, r.height}}});
             }
+            if (UIRect m; ModelBounds(screen, m))
+                elements.push_back({{"name", "Model"}, {"rect", {m.x, m.y, m.width, m.height}}});
             screens.push_back({{"name", screen.name}, {"elements", elements}});
         }
     }

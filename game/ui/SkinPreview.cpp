@@ -9,7 +9,10 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/time/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -105,7 +108,16 @@ void SkinPreview::StandIn(const engine::RectTransform& spot) {
         faceCamera = false;
         spin = 0;
     }
-    transform().SetPositionAndRotation(position, stand * engine::math::Euler(0, spin, 0));
+    transform().SetPositionAndRotation(position, stand);
+    Turn();
+}
+
+void SkinPreview::Turn() {
+    // The models turn on the stand; whatever else the preview holds (its podium, its
+    // light) keeps facing the camera.
+    const engine::Quat turn = engine::math::Euler(0, spin, 0);
+    for (auto& model : skinObj)
+        if (model && model->activeSelf()) model->transform().SetLocalRotation(turn);
 }
 
 void SkinPreview::Update() {
@@ -113,5 +125,31 @@ void SkinPreview::Update() {
     // The turn about the model's own axes by its up direction on the stand (where it
     // stands upright): ROTATION_SPEED degrees a second about its vertical axis.
     spin = std::fmod(spin + engine::Time::deltaTime() * ROTATION_SPEED, 360.f);
-    transform().SetRotation(stand * engine::math::Euler(0, spin, 0));
+    Turn();
+}
+
+bool SkinPreview::ScreenBox(engine::Vec2& min, engine::Vec2& max) const {
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam || !gameObject().activeInHierarchy()) return false;
+    // The camera draws at the screen's resolution; the UI measures the window.
+    const engine::Vec2 window = engine::UI::screenSize();
+    const engine::Vec2 toWindow(window.x / static_cast<float>(std::max(engine::Screen::width(), 1)),
+                                window.y / static_cast<float>(std::max(engine::Screen::height(), 1)));
+    std::vector<engine::MeshRenderer*> renderers;
+    gameObject().GetComponentsInChildren<engine::MeshRenderer>(renderers);
+    bool any = false;
+    for (const engine::MeshRenderer* r : renderers) {
+        if (!r->isActiveAndEnabled() || !r->visible) continue;
+        const engine::Mesh* mesh = r->mesh();
+        if (!mesh) continue;
+        const engine::Mat4 world = r->transform().localToWorldMatrix();
+        for (const engine::Vec3& v : mesh->vertices()) {
+            engine::Vec3 s = cam->WorldToScreenPoint(engine::Vec3(world * engine::Vec4(v, 1.f)));
+            engine::Vec2 p(s.x * toWindow.x, s.y * toWindow.y);
+            min = any ? glm::min(min, p) : p;
+            max = any ? glm::max(max, p) : p;
+            any = true;
+        }
+    }
+    return any;
 }

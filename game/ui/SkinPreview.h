@@ -8,7 +8,9 @@
 // at the rect's bottom centre and the model is as tall as the rect. The model
 // stands upright on a stand that tips back from the camera, so it is seen from
 // `viewPitch` degrees above whatever the camera's own tilt (the gameplay camera
-// looks steeply down), and it turns about its own vertical axis. A screen calls
+// looks steeply down), and it turns about its own vertical axis. Other children
+// of the preview (a podium, a light behind the model) stand on the stand with it
+// but do not turn. A screen calls
 // Show when it opens and Hide when it closes; the preview is visible (its object
 // active) while at least one screen shows it.
 //
@@ -55,10 +57,16 @@ public:
     // Places the preview so the model stands in `spot` (a UI rect) on the screen.
     void StandIn(const engine::RectTransform& spot);
 
+    // The window rectangle (pixels, top left origin) around the solid things the
+    // preview shows (the model, a podium) as the main camera draws them, from their
+    // meshes' vertices; false when nothing is shown.
+    bool ScreenBox(engine::Vec2& min, engine::Vec2& max) const;
+
     void Update() override;
 
 private:
     void EnsureModels();
+    void Turn();
     bool modelsMade = false;
     bool faceCamera = false;
     int viewers = 0;

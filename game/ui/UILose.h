@@ -24,6 +24,5 @@ public:
 
     void Start() override;
 
-protected:
     SkinPreview* Preview() const override;
 };

@@ -62,6 +62,9 @@ public:
         r.template Field<engine::Ref<engine::RectTransform>>("previewSpot", &C::previewSpot);
     }
 
+    // The preview this screen shows (the screen manager's win or lose preview).
+    virtual SkinPreview* Preview() const = 0;
+
 protected:
     // The texts of EnableUI, after the screen's own steps.
     void ShowRewardAndBalance();
@@ -69,9 +72,6 @@ protected:
     void Collect(void (*transition)());
     // The coin flight.
     void GetMoneyAnimation();
-    // The preview this screen shows (the screen manager's win or lose preview).
-    virtual SkinPreview* Preview() const = 0;
-
     engine::Ref<engine::GameObject> hiddenPlayer;  // the stage's player, while the screen is shown
     int temp = 0;                                  // credited by each coin but the last
     int tempTotalCoin = 0;                         // the balance the flight ends at

@@ -65,6 +65,8 @@ public:
     void BuySkin();
 
     int browsedSkin() const { return tempSkinID; }
+    // The turning model of the browsed skin (the screen manager's shop preview).
+    SkinPreview* Preview() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -73,7 +75,6 @@ public:
 private:
     int PriceOf(int skin) const;
     void PopCard();
-    SkinPreview* Preview() const;
 
     int tempSkinID = 0;
 };

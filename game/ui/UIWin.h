@@ -22,6 +22,5 @@ public:
 
     void Start() override;
 
-protected:
     SkinPreview* Preview() const override;
 };

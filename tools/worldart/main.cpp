@@ -1,8 +1,12 @@
 // Draws the pictures the game shows in its world, into the folder given as the
 // only argument:
-//   TrapIcon.png  the badge over a guard a trap has stopped: a padlock on a red disc
+//   TrapIcon.png   the badge over a guard a trap has stopped: a padlock on a red disc
+//   Spotlight.png  the pool of light behind the result screens' character: warm
+//                  white, solid in the middle, fading out to the rim
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <stb/stb_image_write.h>
@@ -56,6 +60,23 @@ Raster TrapIcon() {
     return r;
 }
 
+Raster Spotlight() {
+    constexpr int size = 256;
+    Raster r(size, size);
+    const vec2 c(size * 0.5f);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = glm::length(vec2(x + 0.5f, y + 0.5f) - c) / (size * 0.5f);
+            // Solid to 55 % of the radius, then a smooth fall to nothing at the rim.
+            float t = std::clamp((d - 0.55f) / 0.45f, 0.f, 1.f);
+            float a = 1 - t * t * (3 - 2 * t);
+            // A touch warmer at the rim, like a stage lamp's edge.
+            vec4 col = glm::mix(vec4(1.f, 0.97f, 0.88f, 1), vec4(1.f, 0.90f, 0.70f, 1), t);
+            r.px[static_cast<size_t>(y) * size + x] = vec4(glm::vec3(col) * a, a);
+        }
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,9 +85,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::path out = argv[1];
-    if (!WritePng(TrapIcon(), out / "TrapIcon.png")) {
-        std::fprintf(stderr, "worldart: cannot write %s\n", (out / "TrapIcon.png").string().c_str());
-        return 1;
-    }
+    const std::pair<const char*, Raster> pictures[] = {{"TrapIcon.png", TrapIcon()},
+                                                       {"Spotlight.png", Spotlight()}};
+    for (const auto& [name, raster] : pictures)
+        if (!WritePng(raster, out / name)) {
+            std::fprintf(stderr, "worldart: cannot write %s\n", (out / name).string().c_str());
+            return 1;
+        }
     return 0;
 }

@@ -139,10 +139,15 @@ TEST_F(ResultsShopTest, TheResultScreensShowTheirPreviewOnlyWhileShown) {
     gm->SetSkinUsed(2);
     Show(UISTATE::WIN);
     EXPECT_TRUE(preview->gameObject().activeSelf());
-    // Stood in front of the camera, upright relative to the view and turning.
-    Quat before = preview->transform().rotation();
+    // Stood in front of the camera: the model turns on its stand, the stand (with
+    // the podium and light it holds) keeps facing the camera.
+    ASSERT_GT(preview->skinObj.size(), 2u);
+    ASSERT_TRUE(preview->skinObj[2]);
+    const Transform& model = preview->skinObj[2]->transform();
+    Quat stand = preview->transform().rotation(), before = model.rotation();
     RunFor(0.5);
-    EXPECT_GT(math::Angle(before, preview->transform().rotation()), 20.f);
+    EXPECT_GT(math::Angle(before, model.rotation()), 20.f);
+    EXPECT_LT(math::Angle(stand, preview->transform().rotation()), 0.01f);
     Show(UISTATE::MENU);
     EXPECT_FALSE(preview->gameObject().activeSelf());
 }

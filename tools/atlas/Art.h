@@ -14,7 +14,8 @@ struct SpriteArt {
 };
 
 std::vector<SpriteArt> DrawAll();
-// The shop's portraits, panels and skin names (ShopArt.cpp), added by DrawAll.
+// The shop's portraits, panels and skin names and the loading screen's title (ShopArt.cpp),
+// the lettering in the game's font; added by DrawAll.
 void DrawShopArt(std::vector<SpriteArt>& all);
 
 // The text sprite sheet, in index order: <sprite=N> shows TEXT_SPRITES[N] (2 is the coin).

@@ -169,20 +169,17 @@ SpriteArt Panel(const std::string& name, PanelKind kind) {
     return art;
 }
 
-// A skin's name in the game's font, NAVY, drawn at the size the shop shows it.
-// Without the font (the bootstrap installs it) the image stays empty.
-SpriteArt Name(int index, const char* text, FT_Face face) {
-    const int height = 96, pad = 8;
-    int width = 2 * pad;
-    if (face)
-        for (const char* ch = text; *ch; ++ch)
-            if (!FT_Load_Char(face, static_cast<unsigned char>(*ch), FT_LOAD_DEFAULT))
-                width += static_cast<int>(face->glyph->advance.x >> 6);
-    SpriteArt art{"skin_name" + std::to_string(index), Raster(std::max(width, 2 * pad + 1), height)};
-    if (!face) return art;
-    Raster& r = art.image;
-    int penX = pad;
-    const int baseline = 72;
+// The width of `text` in `face`'s advances, in pixels.
+int TextWidth(FT_Face face, const char* text) {
+    int width = 0;
+    for (const char* ch = text; *ch; ++ch)
+        if (!FT_Load_Char(face, static_cast<unsigned char>(*ch), FT_LOAD_DEFAULT))
+            width += static_cast<int>(face->glyph->advance.x >> 6);
+    return width;
+}
+
+// Paints `text` in `color` with its pen starting at (penX, baseline).
+void Letters(Raster& r, FT_Face face, const char* text, int penX, int baseline, vec4 color) {
     for (const char* ch = text; *ch; ++ch) {
         if (FT_Load_Char(face, static_cast<unsigned char>(*ch), FT_LOAD_RENDER)) continue;
         const FT_Bitmap& bm = face->glyph->bitmap;
@@ -191,12 +188,50 @@ SpriteArt Name(int index, const char* text, FT_Face face) {
             for (unsigned x = 0; x < bm.width; ++x) {
                 int px = x0 + static_cast<int>(x), py = y0 + static_cast<int>(y);
                 if (px < 0 || py < 0 || px >= r.w || py >= r.h) continue;
-                float a = bm.buffer[y * bm.pitch + x] / 255.f * NAVY.a;
+                float a = bm.buffer[y * bm.pitch + x] / 255.f * color.a;
                 vec4& dst = r.px[static_cast<size_t>(py) * r.w + px];
-                dst = vec4(glm::vec3(NAVY) * a, a) + dst * (1 - a);
+                dst = vec4(glm::vec3(color) * a, a) + dst * (1 - a);
             }
         penX += static_cast<int>(face->glyph->advance.x >> 6);
     }
+}
+
+// A skin's name in the game's font, NAVY, drawn at the size the shop shows it.
+// Without the font (the bootstrap installs it) the image stays empty.
+SpriteArt Name(int index, const char* text, FT_Face face) {
+    const int height = 96, pad = 8;
+    int width = 2 * pad + (face ? TextWidth(face, text) : 0);
+    SpriteArt art{"skin_name" + std::to_string(index), Raster(std::max(width, 2 * pad + 1), height)};
+    if (face) Letters(art.image, face, text, pad, 72, NAVY);
+    return art;
+}
+
+// The game's title for the loading screen: "Tiptoe" in SUN on a darker shade,
+// over a trail of tiptoe prints (the balls of the feet and the toes, no heels).
+SpriteArt Title(FT_Face face) {
+    const int height = 340, pad = 16;
+    const char* word = "Tiptoe";
+    const int width = std::max(face ? TextWidth(face, word) : 0, 600) + 2 * pad;
+    SpriteArt art{"title", Raster(width, height)};
+    Raster& r = art.image;
+    const vec4 sun{1.0f, 0.79f, 0.24f, 1}, shade{0.78f, 0.49f, 0.10f, 1}, print{0.96f, 0.95f, 0.87f, 0.85f};
+    // Eight prints from left to right, left and right foot in turn, fading in.
+    for (int i = 0; i < 8; ++i) {
+        float x = pad + 40 + (width - 2 * pad - 80) * i / 7.f;
+        float y = 308 + (i % 2 ? -10.f : 6.f);
+        vec4 c{print.r, print.g, print.b, print.a * (0.35f + 0.65f * i / 7.f)};
+        r.Fill([&](vec2 p) { return Box(p, {x, y}, {12, 15}, 11); }, c);
+        for (int t = 0; t < 3; ++t)
+            r.Fill(
+                [&](vec2 p) {
+                    return Circle(p, {x - 9 + 9.f * t, y - 23 - (t == 1 ? 3.f : 0.f)}, 4.5f);
+                },
+                c);
+    }
+    if (!face) return art;
+    const int penX = (width - TextWidth(face, word)) / 2, baseline = 200;
+    Letters(r, face, word, penX, baseline + 12, shade);
+    Letters(r, face, word, penX, baseline, sun);
     return art;
 }
 
@@ -217,6 +252,8 @@ void DrawShopArt(std::vector<SpriteArt>& all) {
         face = nullptr;
     }
     for (int i = 0; i < 6; ++i) all.push_back(Name(i, SKINS[i].name, face));
+    if (face && FT_Set_Pixel_Sizes(face, 0, 210)) face = nullptr;
+    all.push_back(Title(face));
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
 }

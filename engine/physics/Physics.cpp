@@ -22,6 +22,14 @@ int OverlapSphere(const Vec3& center, float radius, int layerMask, std::vector<C
     return w->OverlapSphere(center, radius, layerMask, out, includeTriggers);
 }
 
+RayScope::RayScope(const Vec3& mn, const Vec3& mx, int layerMask, bool includeTriggers) {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->BeginRayScope(mn, mx, layerMask, includeTriggers);
+}
+
+RayScope::~RayScope() {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->EndRayScope();
+}
+
 GameObject* CreateGround(float halfSize, int layer, Transform* parent) {
     GameObject* go = GameObject::Create("Ground", parent);
     go->layer = layer;

@@ -26,6 +26,16 @@ bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int l
 int OverlapSphere(const Vec3& center, float radius, int layerMask, std::vector<Collider*>& out,
                   bool includeTriggers = false);
 
+// See PhysicsWorld::BeginRayScope: rays inside the box [mn, mx] test only the
+// static colliders gathered once, for as long as this object lives.
+class RayScope {
+public:
+    RayScope(const Vec3& mn, const Vec3& mx, int layerMask, bool includeTriggers = false);
+    ~RayScope();
+    RayScope(const RayScope&) = delete;
+    RayScope& operator=(const RayScope&) = delete;
+};
+
 // A static ground whose top face is the plane y = 0, `halfSize` units each way
 // from the origin, on `layer`, tagged "Ground". Stages stand on it.
 GameObject* CreateGround(float halfSize = 500.f, int layer = 0, Transform* parent = nullptr);

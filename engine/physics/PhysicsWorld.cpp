@@ -67,6 +67,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     // Static colliders only move when code moves them, and then we update them.
     world->setForceUpdateAllAabbs(false);
     nodeStack.reserve(128);
+    treeStack.reserve(128);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {

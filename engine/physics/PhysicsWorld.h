@@ -58,6 +58,16 @@ public:
     int OverlapSphere(const Vec3& center, float radius, int layerMask, std::vector<Collider*>& out,
                       bool includeTriggers = false) const;
 
+    // Many rays from one small region, such as a vision cone's fan. Until the end
+    // of the scope, a ray whose whole segment lies in the box [mn, mx], asking for
+    // layers within `layerMask` (and triggers just when the scope does), tests
+    // only the static colliders gathered here once, each behind its bounding box.
+    // The answers are the same as without the scope; other rays take the usual
+    // path. A scope ends early when the world's static colliders change. One at a
+    // time: a second Begin replaces the first.
+    void BeginRayScope(const Vec3& mn, const Vec3& mx, int layerMask, bool includeTriggers = false) const;
+    void EndRayScope() const;
+
     Vec3 gravity() const;
     void SetGravity(const Vec3& g);
 

@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Shapes.h"
+#include "engine/physics/StaticTree.h"
 
 namespace engine {
 
@@ -149,7 +150,10 @@ struct PhysicsWorldImpl {
     uint32_t OrderOf(int slot) const { return colliders[static_cast<size_t>(slot)].collider->order_; }
     static uint32_t OrderOf(const Collider* c) { return c->order_; }
 
-    // Queries (WorldQueries.cpp) live on PhysicsWorld.
+    // Queries (WorldQueries.cpp) live on PhysicsWorld; before each, the pending
+    // components join and the static tree is brought up to date.
+    void PrepareQueries();
+    void RebuildStaticTree();
 
     PhysicsWorld* owner = nullptr;
     // Bullet's default pools hold 4096 contact manifolds and algorithms (about
@@ -187,6 +191,50 @@ struct PhysicsWorldImpl {
         float entry;  // where the ray enters the node's box
     };
     mutable std::vector<NodeEntry> nodeStack;
+    struct TreeEntry {
+        int node;
+        float entry;
+    };
+    mutable std::vector<TreeEntry> treeStack;
+
+    // The static colliders for queries; the bodies' are found in Bullet's trees.
+    StaticTree staticTree;
+    bool staticDirty = true;  // a static collider joined, left, moved or changed layer
+    // The layers of every body and body trigger (at least): a query whose mask has
+    // none of them need not walk Bullet's trees at all.
+    uint32_t bodyLayers = 0;
+    void NoteStaticChange() { staticDirty = true; }
+
+    // A ray scope (PhysicsWorld::BeginRayScope): the static tree's items in a box.
+    struct RayScope {
+        bool active = false;
+        Vec3 mn{0}, mx{0};
+        uint32_t mask = 0;
+        bool triggers = false;
+        std::vector<int> items;  // into staticTree.items, in tree order
+    } rayScope;
+    void NoteBodyLayer(int bit) { bodyLayers |= static_cast<uint32_t>(bit); }
+    void RecountBodyLayers();
+
+    // When set, every ray cast and every ray scope begun is appended here
+    // (benchmarks record the game's real rays with it).
+    struct RecordedScope {
+        Vec3 mn, mx;
+        int layerMask;
+        bool includeTriggers;
+    };
+    struct RecordedRay {
+        Vec3 origin, direction;
+        float maxDistance;
+        int layerMask;
+        bool includeTriggers;
+        int scope;  // into RayLog::scopes, -1 when cast outside any
+    };
+    struct RayLog {
+        std::vector<RecordedScope> scopes;
+        std::vector<RecordedRay> rays;
+    };
+    RayLog* rayLog = nullptr;
 };
 
 // Conversions at the Bullet edge.

@@ -1,6 +1,8 @@
-// Ray casts and sphere overlaps: Bullet's broadphase trees walked by hand, with
-// our exact shapes at the leaves. Bullet's own convex ray test costs several
-// microseconds a ray; guards' vision cones cast thousands of rays a second.
+// Ray casts and sphere overlaps with our exact shapes at the leaves: the static
+// colliders from our own tree, pruned by layer at its nodes; the bodies from
+// Bullet's broadphase trees walked by hand, and only when some body is on a layer
+// the query wants. Bullet's own convex ray test costs several microseconds a ray;
+// guards' vision cones cast thousands of rays a second.
 #include <algorithm>
 #include <cmath>
 
@@ -18,9 +20,8 @@ int GroupsFor(bool includeTriggers) {
 
 // Where the ray enters the box, or a negative number when it misses it within maxT.
 // `inv` has no infinities (see Raycast), so no 0 * inf can turn up here.
-inline float SlabEntry(const btDbvtVolume& v, const Vec3& o, const Vec3& inv, float maxT) {
-    const btVector3& mn = v.Mins();
-    const btVector3& mx = v.Maxs();
+template <class V>
+inline float SlabEntry(const V& mn, const V& mx, const Vec3& o, const Vec3& inv, float maxT) {
     float t0 = 0, t1 = maxT;
     for (int i = 0; i < 3; ++i) {
         float a = (mn[i] - o[i]) * inv[i];
@@ -37,10 +38,59 @@ inline float SafeInverse(float d) {
     return 1.f / (std::fabs(d) < TINY ? (d < 0 ? -TINY : TINY) : d);
 }
 
-bool BoxesTouch(const btDbvtVolume& v, const Vec3& mn, const Vec3& mx) {
-    const btVector3& a = v.Mins();
-    const btVector3& b = v.Maxs();
-    return a.x() <= mx.x && b.x() >= mn.x && a.y() <= mx.y && b.y() >= mn.y && a.z() <= mx.z && b.z() >= mn.z;
+template <class V>
+bool BoxesTouch(const V& a, const V& b, const Vec3& mn, const Vec3& mx) {
+    return a[0] <= mx.x && b[0] >= mn.x && a[1] <= mx.y && b[1] >= mn.y && a[2] <= mx.z && b[2] >= mn.z;
+}
+
+// Children whose box the ray meets (entry >= 0), the nearer on top, so the closest
+// hit shrinks the search early.
+template <class Stack, class N>
+void PushNearFirst(Stack& stack, N c0, float e0, N c1, float e1) {
+    if (e0 >= 0 && e1 >= 0) {
+        if (e0 < e1) {
+            stack.push_back({c1, e1});
+            stack.push_back({c0, e0});
+        } else {
+            stack.push_back({c0, e0});
+            stack.push_back({c1, e1});
+        }
+    } else if (e0 >= 0) {
+        stack.push_back({c0, e0});
+    } else if (e1 >= 0) {
+        stack.push_back({c1, e1});
+    }
+}
+
+// The static tree's items on the wanted layers whose boxes touch [mn, mx], by index.
+template <class F>
+void ForEachStaticInBox(const PhysicsWorldImpl& m, const Vec3& mn, const Vec3& mx, uint32_t mask,
+                        bool includeTriggers, F&& f) {
+    const StaticTree& st = m.staticTree;
+    auto wanted = [&](const StaticTree::Node& n) {
+        return ((n.solids | (includeTriggers ? n.triggers : 0u)) & mask) != 0 &&
+               BoxesTouch(n.mn, n.mx, mn, mx);
+    };
+    auto& stack = m.treeStack;
+    stack.clear();
+    if (!st.nodes.empty()) stack.push_back({0, 0});
+    while (!stack.empty()) {
+        int index = stack.back().node;
+        stack.pop_back();
+        const StaticTree::Node& n = st.nodes[static_cast<size_t>(index)];
+        if (!wanted(n)) continue;
+        if (n.right < 0) {
+            for (int i = n.first; i < n.first + n.count; ++i) {
+                const StaticTree::Item& it = st.items[static_cast<size_t>(i)];
+                if ((it.layerBit & mask) && (!it.trigger || includeTriggers) &&
+                    BoxesTouch(it.mn, it.mx, mn, mx))
+                    f(i, it);
+            }
+            continue;
+        }
+        stack.push_back({n.right, 0});
+        stack.push_back({index + 1, 0});
+    }
 }
 
 template <class F>
@@ -59,10 +109,57 @@ void ForEachQueryPart(const PhysicsWorldImpl& m, const btDbvtNode* leaf, int gro
 
 }  // namespace
 
+void PhysicsWorldImpl::PrepareQueries() {
+    FlushPending();
+    if (staticDirty) RebuildStaticTree();
+}
+
+void PhysicsWorldImpl::RebuildStaticTree() {
+    staticDirty = false;
+    rayScope.active = false;  // its items are gone
+    staticTree.Clear();
+    for (size_t s = 0; s < colliders.size(); ++s) {
+        const ColliderRec& r = colliders[s];
+        if (!r.collider || !r.live || r.body >= 0 || !r.object || !r.object->getBroadphaseHandle()) continue;
+        StaticTree::Item it;
+        it.world = r.world;
+        it.slot = static_cast<int>(s);
+        it.order = r.collider->order_;
+        it.layerBit = static_cast<uint32_t>(r.object->getUserIndex3());
+        it.trigger = r.trigger;
+        staticTree.built.push_back(it);
+    }
+    staticTree.Build();
+}
+
+void PhysicsWorld::BeginRayScope(const Vec3& mn, const Vec3& mx, int layerMask, bool includeTriggers) const {
+    impl_->PrepareQueries();
+    PhysicsWorldImpl& m = *impl_;
+    auto& scope = m.rayScope;
+    scope.active = false;
+    scope.items.clear();
+    if (m.rayLog) m.rayLog->scopes.push_back({mn, mx, layerMask, includeTriggers});
+    if (!math::IsFinite(mn) || !math::IsFinite(mx) || layerMask == 0) return;
+    scope.mn = mn;
+    scope.mx = mx;
+    scope.mask = static_cast<uint32_t>(layerMask);
+    scope.triggers = includeTriggers;
+    ForEachStaticInBox(m, mn, mx, scope.mask, includeTriggers,
+                       [&](int i, const StaticTree::Item&) { scope.items.push_back(i); });
+    scope.active = true;
+}
+
+void PhysicsWorld::EndRayScope() const {
+    impl_->rayScope.active = false;
+}
+
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
                            RaycastHit& hit, bool includeTriggers) const {
-    impl_->FlushPending();
+    impl_->PrepareQueries();
     const PhysicsWorldImpl& m = *impl_;
+    if (m.rayLog)
+        m.rayLog->rays.push_back({origin, direction, maxDistance, layerMask, includeTriggers,
+                                  m.rayScope.active ? static_cast<int>(m.rayLog->scopes.size()) - 1 : -1});
     if (!math::IsFinite(origin) || !math::IsFinite(direction) || !(maxDistance >= 0) || layerMask == 0)
         return false;
     float len = glm::length(direction);
@@ -70,50 +167,95 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     Vec3 d = direction / len;
     float best = std::min(maxDistance, 1e30f);
     Vec3 inv(SafeInverse(d.x), SafeInverse(d.y), SafeInverse(d.z));
-    int groups = GroupsFor(includeTriggers);
     int bestSlot = -1;
+    uint32_t bestOrder = 0;
     shapes::RayHit bestHit;
+    // The closest hit, and of hits at the same distance the collider that entered
+    // the world first, whatever order the trees hand them over in.
+    auto consider = [&](const shapes::WorldShape& w, int s, uint32_t order) {
+        shapes::RayHit h;
+        if (shapes::Raycast(w, origin, d, best, h) &&
+            (h.distance < best || bestSlot < 0 || (h.distance == best && order < bestOrder))) {
+            best = h.distance;
+            bestHit = h;
+            bestSlot = s;
+            bestOrder = order;
+        }
+    };
 
-    auto& stack = m.nodeStack;
-    for (const btDbvt& tree : m.broadphase->m_sets) {
-        if (!tree.m_root) continue;
-        float e = SlabEntry(tree.m_root->volume, origin, inv, best);
-        if (e < 0) continue;
+    // Static colliders: those gathered by the scope when the ray lies in it, or
+    // else our tree, pruned by layer at every node.
+    const StaticTree& st = m.staticTree;
+    const uint32_t mask = static_cast<uint32_t>(layerMask);
+    auto wanted = [&](const StaticTree::Node& n) {
+        return ((n.solids | (includeTriggers ? n.triggers : 0u)) & mask) != 0;
+    };
+    const auto& scope = m.rayScope;
+    auto inScope = [&](const Vec3& p) {
+        return p.x >= scope.mn.x && p.y >= scope.mn.y && p.z >= scope.mn.z && p.x <= scope.mx.x &&
+               p.y <= scope.mx.y && p.z <= scope.mx.z;
+    };
+    if (scope.active && (mask & ~scope.mask) == 0 && includeTriggers == scope.triggers && inScope(origin) &&
+        inScope(origin + d * best)) {
+        for (int i : scope.items) {
+            const StaticTree::Item& it = st.items[static_cast<size_t>(i)];
+            if (!(it.layerBit & mask)) continue;
+            float e = SlabEntry(it.mn, it.mx, origin, inv, best);
+            if (e >= 0) consider(it.world, it.slot, it.order);
+        }
+    } else if (!st.nodes.empty() && wanted(st.nodes[0])) {
+        auto& stack = m.treeStack;
         stack.clear();
-        stack.push_back({tree.m_root, e});
+        float e = SlabEntry(st.nodes[0].mn, st.nodes[0].mx, origin, inv, best);
+        if (e >= 0) stack.push_back({0, e});
         while (!stack.empty()) {
-            PhysicsWorldImpl::NodeEntry top = stack.back();
+            PhysicsWorldImpl::TreeEntry top = stack.back();
             stack.pop_back();
             if (top.entry > best) continue;  // a nearer hit was found since it was pushed
-            const btDbvtNode* n = top.node;
-            if (n->isleaf()) {
-                ForEachQueryPart(m, n, groups, layerMask, [&](int s) {
-                    shapes::RayHit h;
-                    if (shapes::Raycast(m.colliders[static_cast<size_t>(s)].world, origin, d, best, h) &&
-                        (h.distance < best || bestSlot < 0 ||
-                         (h.distance == best && m.OrderOf(s) < m.OrderOf(bestSlot)))) {
-                        best = h.distance;
-                        bestHit = h;
-                        bestSlot = s;
-                    }
-                });
+            const StaticTree::Node& n = st.nodes[static_cast<size_t>(top.node)];
+            if (n.right < 0) {
+                for (int i = n.first; i < n.first + n.count; ++i) {
+                    const StaticTree::Item& it = st.items[static_cast<size_t>(i)];
+                    if (!(it.layerBit & mask) || (it.trigger && !includeTriggers)) continue;
+                    consider(it.world, it.slot, it.order);
+                }
                 continue;
             }
-            // Nearer child on top, so the closest hit shrinks the search early.
-            float e0 = SlabEntry(n->childs[0]->volume, origin, inv, best);
-            float e1 = SlabEntry(n->childs[1]->volume, origin, inv, best);
-            if (e0 >= 0 && e1 >= 0) {
-                if (e0 < e1) {
-                    stack.push_back({n->childs[1], e1});
-                    stack.push_back({n->childs[0], e0});
-                } else {
-                    stack.push_back({n->childs[0], e0});
-                    stack.push_back({n->childs[1], e1});
+            int c0 = top.node + 1, c1 = n.right;
+            const StaticTree::Node& n0 = st.nodes[static_cast<size_t>(c0)];
+            const StaticTree::Node& n1 = st.nodes[static_cast<size_t>(c1)];
+            float e0 = wanted(n0) ? SlabEntry(n0.mn, n0.mx, origin, inv, best) : -1.f;
+            float e1 = wanted(n1) ? SlabEntry(n1.mn, n1.mx, origin, inv, best) : -1.f;
+            PushNearFirst(stack, c0, e0, c1, e1);
+        }
+    }
+
+    // Bodies: Bullet's trees, only when some body is on a wanted layer.
+    if (m.bodyLayers & mask) {
+        int groups = GroupsFor(includeTriggers) & ~(GROUP_STATIC | GROUP_STATIC_TRIGGER);
+        auto& stack = m.nodeStack;
+        for (const btDbvt& tree : m.broadphase->m_sets) {
+            if (!tree.m_root) continue;
+            float e = SlabEntry(tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), origin, inv, best);
+            if (e < 0) continue;
+            stack.clear();
+            stack.push_back({tree.m_root, e});
+            while (!stack.empty()) {
+                PhysicsWorldImpl::NodeEntry top = stack.back();
+                stack.pop_back();
+                if (top.entry > best) continue;
+                const btDbvtNode* n = top.node;
+                if (n->isleaf()) {
+                    ForEachQueryPart(m, n, groups, layerMask, [&](int s) {
+                        consider(m.colliders[static_cast<size_t>(s)].world, s, m.OrderOf(s));
+                    });
+                    continue;
                 }
-            } else if (e0 >= 0) {
-                stack.push_back({n->childs[0], e0});
-            } else if (e1 >= 0) {
-                stack.push_back({n->childs[1], e1});
+                const btDbvtVolume& v0 = n->childs[0]->volume;
+                const btDbvtVolume& v1 = n->childs[1]->volume;
+                float e0 = SlabEntry(v0.Mins(), v0.Maxs(), origin, inv, best);
+                float e1 = SlabEntry(v1.Mins(), v1.Maxs(), origin, inv, best);
+                PushNearFirst(stack, n->childs[0], e0, n->childs[1], e1);
             }
         }
     }
@@ -127,7 +269,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask, std::vector<Collider*>& out,
                                 bool includeTriggers) const {
-    impl_->FlushPending();
+    impl_->PrepareQueries();
     const PhysicsWorldImpl& m = *impl_;
     out.clear();
     if (!math::IsFinite(center) || !(radius >= 0) || !std::isfinite(radius) || layerMask == 0) return 0;
@@ -136,25 +278,34 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
     ball.center = center;
     ball.radius = radius;
     Vec3 mn = center - Vec3(radius), mx = center + Vec3(radius);
-    int groups = GroupsFor(includeTriggers);
-    auto& stack = m.nodeStack;
-    for (const btDbvt& tree : m.broadphase->m_sets) {
-        if (!tree.m_root) continue;
-        stack.clear();
-        stack.push_back({tree.m_root, 0});
-        while (!stack.empty()) {
-            const btDbvtNode* n = stack.back().node;
-            stack.pop_back();
-            if (!BoxesTouch(n->volume, mn, mx)) continue;
-            if (n->isleaf()) {
-                ForEachQueryPart(m, n, groups, layerMask, [&](int s) {
-                    const ColliderRec& r = m.colliders[static_cast<size_t>(s)];
-                    if (shapes::Overlap(ball, r.world)) out.push_back(r.collider);
-                });
-                continue;
+    const uint32_t mask = static_cast<uint32_t>(layerMask);
+
+    ForEachStaticInBox(m, mn, mx, mask, includeTriggers, [&](int, const StaticTree::Item& it) {
+        if (shapes::Overlap(ball, it.world))
+            out.push_back(m.colliders[static_cast<size_t>(it.slot)].collider);
+    });
+
+    if (m.bodyLayers & mask) {
+        int groups = GroupsFor(includeTriggers) & ~(GROUP_STATIC | GROUP_STATIC_TRIGGER);
+        auto& stack = m.nodeStack;
+        for (const btDbvt& tree : m.broadphase->m_sets) {
+            if (!tree.m_root) continue;
+            stack.clear();
+            stack.push_back({tree.m_root, 0});
+            while (!stack.empty()) {
+                const btDbvtNode* n = stack.back().node;
+                stack.pop_back();
+                if (!BoxesTouch(n->volume.Mins(), n->volume.Maxs(), mn, mx)) continue;
+                if (n->isleaf()) {
+                    ForEachQueryPart(m, n, groups, layerMask, [&](int s) {
+                        const ColliderRec& r = m.colliders[static_cast<size_t>(s)];
+                        if (shapes::Overlap(ball, r.world)) out.push_back(r.collider);
+                    });
+                    continue;
+                }
+                stack.push_back({n->childs[0], 0});
+                stack.push_back({n->childs[1], 0});
             }
-            stack.push_back({n->childs[0], 0});
-            stack.push_back({n->childs[1], 0});
         }
     }
     // The trees reshape as things move; the order of first entry does not.

@@ -159,6 +159,7 @@ void PhysicsWorldImpl::Attach(int slot) {
         }
         r.world = MakeWorldShape(r, p, q);
         o->setWorldTransform(btTransform(ToBt(q), ToBt(r.world.center)));
+        NoteBodyLayer(LayerBit(r.go));
     } else {
         o->setCollisionFlags(r.trigger ? btCollisionObject::CF_STATIC_OBJECT |
                                              btCollisionObject::CF_NO_CONTACT_RESPONSE
@@ -176,6 +177,7 @@ void PhysicsWorldImpl::Detach(int slot) {
     if (!r.live) return;
     r.live = false;
     --liveColliders;
+    if (r.body < 0) NoteStaticChange();
     if (r.body >= 0) {
         BodyRec& b = bodies[static_cast<size_t>(r.body)];
         EraseValue(b.solids, slot);
@@ -412,6 +414,7 @@ void PhysicsWorldImpl::RebuildBody(int slot) {
     body->setUserIndex(-1);
     body->setUserIndex2(slot);
     body->setUserIndex3(LayerBit(b.go));
+    NoteBodyLayer(LayerBit(b.go));
 
     // Pose: where the transform is now; a rebuild starts interpolation afresh.
     const Transform& t = b.go->transform();

@@ -36,6 +36,20 @@ void PhysicsWorldImpl::SyncFromScene() {
         if (colliders[s].collider) RefreshCollider(static_cast<int>(s));
     for (size_t s = 0; s < bodies.size(); ++s)
         if (bodies[s].rb) RefreshBody(static_cast<int>(s));
+    RecountBodyLayers();
+}
+
+void PhysicsWorldImpl::RecountBodyLayers() {
+    uint32_t bits = 0;
+    for (const BodyRec& b : bodies) {
+        if (!b.rb || !b.body) continue;
+        bits |= static_cast<uint32_t>(b.body->getUserIndex3());
+        for (int s : b.triggers) {
+            const ColliderRec& r = colliders[static_cast<size_t>(s)];
+            if (r.object) bits |= static_cast<uint32_t>(r.object->getUserIndex3());
+        }
+    }
+    bodyLayers = bits;
 }
 
 void PhysicsWorldImpl::RefreshCollider(int slot) {
@@ -64,7 +78,13 @@ void PhysicsWorldImpl::RefreshCollider(int slot) {
         return;
     }
     if (moved && r.live && r.body < 0) PlaceStatic(slot);
-    if (r.object && r.object->getUserIndex3() != LayerBit(r.go)) r.object->setUserIndex3(LayerBit(r.go));
+    if (r.object && r.object->getUserIndex3() != LayerBit(r.go)) {
+        r.object->setUserIndex3(LayerBit(r.go));
+        if (r.body < 0)
+            NoteStaticChange();
+        else
+            NoteBodyLayer(LayerBit(r.go));
+    }
 }
 
 void PhysicsWorldImpl::PlaceStatic(int slot) {
@@ -77,6 +97,7 @@ void PhysicsWorldImpl::PlaceStatic(int slot) {
         return;
     }
     r.world = MakeWorldShape(r, p, q);
+    NoteStaticChange();
     btCollisionObject* o = r.object.get();
     o->setWorldTransform(btTransform(ToBt(q), ToBt(r.world.center)));
     if (o->getBroadphaseHandle()) world->updateSingleAabb(o);
@@ -106,7 +127,10 @@ void PhysicsWorldImpl::RefreshBody(int slot) {
         RemoveBody(slot);
         return;
     }
-    if (b.body->getUserIndex3() != LayerBit(b.go)) b.body->setUserIndex3(LayerBit(b.go));
+    if (b.body->getUserIndex3() != LayerBit(b.go)) {
+        b.body->setUserIndex3(LayerBit(b.go));
+        NoteBodyLayer(LayerBit(b.go));
+    }
     BodySettings s = ReadSettings(*rb);
     if (!(s == b.seen)) {
         b.seen = s;

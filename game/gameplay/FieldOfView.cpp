@@ -98,6 +98,21 @@ void FieldOfView::DrawFieldOfView() {
     float yaw = transform().eulerAngles().y;
 
     viewPoints.clear();
+    // Every ray of the fan lies in the box around the cone's sector: its obstacles
+    // are gathered once for all of them.
+    const Vec3 origin = transform().position();
+    Vec3 mn = origin, mx = origin;
+    auto include = [&](float angle) {
+        Vec3 p = origin + DirFromAngle(angle, true) * viewRadius;
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    };
+    float from = yaw - viewAngle / 2, to = yaw + viewAngle / 2;
+    include(from);
+    include(to);
+    for (float a = std::ceil(from / 90) * 90; a < to && a - from < 360; a += 90) include(a);
+    constexpr float MARGIN = 0.01f;
+    Physics::RayScope scope(mn - Vec3(MARGIN), mx + Vec3(MARGIN), obstacleMask);
     ViewCastInfo oldViewCast;
     for (int i = 0; i <= stepCount; ++i) {
         float angle = yaw - viewAngle / 2 + stepAngle * static_cast<float>(i);

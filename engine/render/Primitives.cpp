@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/AssetStore.h"
 
@@ -236,8 +238,59 @@ constexpr std::array<const char*, 9> NAMES = {"Box",  "RoundedBox", "Sphere", "C
                                               "Cone", "Plane",      "Quad",   "Torus"};
 }
 
-Mesh* Get(PrimitiveType type) {
+namespace {
+std::array<std::unique_ptr<Mesh>, NAMES.size()>& Cache() {
     static std::array<std::unique_ptr<Mesh>, NAMES.size()> cache;
+    return cache;
+}
+
+// Coarser versions of the round built-in shapes, for when they are small on
+// screen. `error` bounds how far the mesh strays from the true surface, in mesh
+// units: the sagitta of a step, and where the surface curves both ways, the two
+// sagittas together (a grid cell's diagonal reaches deepest).
+struct Level {
+    std::unique_ptr<Mesh> mesh;
+    float error = 0;
+};
+
+float Sagitta(float radius, float stepAngle) {
+    return radius * (1.f - std::cos(0.5f * stepAngle));
+}
+
+std::vector<Level> MakeLevels(PrimitiveType type) {
+    std::vector<Level> levels;  // finest first
+    auto add = [&](std::unique_ptr<Mesh> m, float error) { levels.push_back({std::move(m), error}); };
+    switch (type) {
+        case PrimitiveType::SPHERE:
+            for (auto [seg, rings] : {std::pair{20, 13}, {16, 10}, {12, 8}, {8, 6}, {6, 4}})
+                add(Sphere(0.5f, seg, rings), Sagitta(0.5f, TAU / seg) + Sagitta(0.5f, math::PI / rings));
+            break;
+        case PrimitiveType::CAPSULE:
+            for (auto [seg, rings] : {std::pair{16, 5}, {12, 4}, {8, 3}, {6, 2}})
+                add(Capsule(0.5f, 2.f, seg, rings),
+                    Sagitta(0.5f, TAU / seg) + Sagitta(0.5f, 0.5f * math::PI / rings));
+            break;
+        case PrimitiveType::CYLINDER:
+            for (int seg : {16, 12, 8}) add(Cylinder(0.5f, 2.f, seg), Sagitta(0.5f, TAU / seg));
+            break;
+        case PrimitiveType::TORUS:
+            for (auto [seg, sides] : {std::pair{24, 9}, {16, 6}, {12, 5}})
+                add(Torus(0.4f, 0.1f, seg, sides), Sagitta(0.5f, TAU / seg) + Sagitta(0.1f, TAU / sides));
+            break;
+        case PrimitiveType::ROUNDED_BOX:
+            // Its rows are spaced for the whole face, so the rounded band gets no
+            // finer with more segments: bounded by one chord across each way.
+            add(RoundedBox({1, 1, 1}, 0.1f, 1), 2.f * Sagitta(0.1f, 0.5f * math::PI));
+            break;
+        default:
+            break;
+    }
+    return levels;
+}
+}  // namespace
+
+Mesh* Get(PrimitiveType type) {
+    auto& cache = Cache();
     auto i = static_cast<size_t>(type);
     if (!cache[i]) {
         switch (type) {
@@ -271,6 +324,25 @@ Mesh* Get(PrimitiveType type) {
         }
     }
     return cache[i].get();
+}
+
+const Mesh* ForScreen(const Mesh* mesh, float pixelsPerUnit) {
+    static std::array<std::vector<Level>, NAMES.size()> levels;
+    static std::array<bool, NAMES.size()> made{};
+    if (!mesh || !(pixelsPerUnit > 0)) return mesh;
+    const auto& cache = Cache();
+    for (size_t i = 0; i < NAMES.size(); ++i) {
+        if (cache[i].get() != mesh) continue;
+        if (!made[i]) {
+            levels[i] = MakeLevels(static_cast<PrimitiveType>(i));
+            made[i] = true;
+        }
+        const Mesh* best = mesh;
+        for (const Level& l : levels[i])
+            if (l.error * pixelsPerUnit <= DETAIL_TOLERANCE_PIXELS) best = l.mesh.get();
+        return best;
+    }
+    return mesh;
 }
 
 Mesh* FromPath(std::string_view path) {

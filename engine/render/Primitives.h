@@ -32,6 +32,13 @@ std::unique_ptr<Mesh> Torus(float radius = 0.4f, float tube = 0.1f, int segments
 
 // The shared built-in mesh of a type (made on first use, lives for the run).
 Mesh* Get(PrimitiveType type);
+// The version of a shared built-in mesh to draw when one of its units spans
+// `pixelsPerUnit` pixels on screen: the one with the fewest triangles whose surface
+// stays within DETAIL_TOLERANCE_PIXELS of the true round shape (spheres, capsules,
+// cylinders, tori, rounded boxes), so a small one costs less and looks the same.
+// Any other mesh, or a shape that needs its full detail, comes back as it is.
+inline constexpr float DETAIL_TOLERANCE_PIXELS = 0.5f;
+const Mesh* ForScreen(const Mesh* mesh, float pixelsPerUnit);
 // "Primitives/Box" and the like; nullptr for any other path.
 Mesh* FromPath(std::string_view path);
 }  // namespace Primitives

@@ -98,6 +98,10 @@ void Renderer::Impl::Gather(const Renderer::PoseProvider& pose, RenderStats& sta
             continue;
         }
         float depth = glm::dot(centre - view.position, view.forward);
+        // Round built-in shapes in fewer triangles when small on screen (measured
+        // at the point nearest the camera).
+        float scale = MaxScale(world);
+        const Mesh* drawn = Primitives::ForScreen(mesh, scale * view.PixelsPerUnit(depth - radius));
         int subs = std::max(mesh->subMeshCount(), 1);
         for (int s = 0; s < subs; ++s) {
             Mesh::SubMesh sm = mesh->subMesh(s);
@@ -109,6 +113,11 @@ void Renderer::Impl::Gather(const Renderer::PoseProvider& pose, RenderStats& sta
             item.mesh = mesh;
             item.firstIndex = sm.firstIndex;
             item.indexCount = sm.indexCount;
+            if (drawn != mesh) {  // built-in shapes have one submesh
+                item.mesh = drawn;
+                item.firstIndex = 0;
+                item.indexCount = static_cast<uint32_t>(drawn->indices().size());
+            }
             item.image = m->mainTexture;
             item.doubleSided = m->doubleSided;
             item.repeat = m->textureScale != Vec2(1) || m->textureOffset != Vec2(0);

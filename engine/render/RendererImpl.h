@@ -2,6 +2,8 @@
 // Inside the renderer: the frame's draw items and the GL objects. Shared by
 // Renderer.cpp (the frame), RenderGather.cpp (scene to items), ParticleQuads.cpp,
 // RenderPasses.cpp (items to draw calls) and OverlayPass.cpp.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -63,6 +65,13 @@ struct ViewState {
         for (const Vec4& p : planes)
             if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
         return true;
+    }
+    // Pixels of the target that one world unit spans `depth` ahead of the camera
+    // (perspective or orthographic; nothing is nearer than the near plane).
+    float PixelsPerUnit(float depth) const {
+        float d = std::max(depth, nearPlane);
+        float w = std::abs(proj[2][3]) * d + proj[3][3];
+        return 0.5f * static_cast<float>(height) * std::abs(proj[1][1]) / std::max(w, 1e-6f);
     }
 };
 

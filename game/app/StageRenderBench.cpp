@@ -191,7 +191,7 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
             std::snprintf(buf, sizeof buf, " %s %.2f ms;", engine::FramePassName(pass), cost);
         line += buf;
     }
-    std::printf("%s draw calls %d\n", line.c_str(), counted.drawCalls);
+    std::printf("%s draw calls %d, triangles %d\n", line.c_str(), counted.drawCalls, counted.triangles);
     std::fflush(stdout);
     return EXIT_SUCCESS;
 }

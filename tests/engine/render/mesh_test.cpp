@@ -1,6 +1,9 @@
 // Meshes and primitives on the CPU: winding, normals, bounds, bad triangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 
@@ -49,6 +52,73 @@ TEST(Primitives, FrontFacesAgreeWithNormalsAndSizesAreAsDocumented) {
     }
     EXPECT_EQ(Primitives::FromPath("Primitives/Teapot"), nullptr);
     EXPECT_EQ(Primitives::Get(PrimitiveType::QUAD)->normals()[0], Vec3(0, 0, -1)) << "a quad faces -z";
+}
+
+// Distance from the true surface of each round built-in shape, in mesh units.
+float SurfaceDistance(PrimitiveType type, Vec3 p) {
+    auto len2 = [](float x, float y) { return std::sqrt(x * x + y * y); };
+    switch (type) {
+        case PrimitiveType::SPHERE:
+            return glm::length(p) - 0.5f;
+        case PrimitiveType::CAPSULE:
+            return glm::length(p - Vec3(0, std::clamp(p.y, -0.5f, 0.5f), 0)) - 0.5f;
+        case PrimitiveType::CYLINDER: {
+            Vec2 d(len2(p.x, p.z) - 0.5f, std::abs(p.y) - 1.f);
+            return std::min(std::max(d.x, d.y), 0.f) + glm::length(glm::max(d, Vec2(0)));
+        }
+        case PrimitiveType::TORUS:
+            return len2(len2(p.x, p.z) - 0.4f, p.y) - 0.1f;
+        case PrimitiveType::ROUNDED_BOX: {
+            Vec3 q = glm::abs(p) - Vec3(0.4f);
+            return glm::length(glm::max(q, Vec3(0))) + std::min(std::max({q.x, q.y, q.z}), 0.f) - 0.1f;
+        }
+        default:
+            return 0;
+    }
+}
+
+// How far any point of the mesh's triangles lies from the true surface.
+float GreatestDeviation(PrimitiveType type, const Mesh& m) {
+    const auto& v = m.vertices();
+    const auto& idx = m.indices();
+    float worst = 0;
+    constexpr int STEPS = 6;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3)
+        for (int i = 0; i <= STEPS; ++i)
+            for (int j = 0; i + j <= STEPS; ++j) {
+                float a = static_cast<float>(i) / STEPS, b = static_cast<float>(j) / STEPS;
+                Vec3 p = v[idx[t]] * (1 - a - b) + v[idx[t + 1]] * a + v[idx[t + 2]] * b;
+                worst = std::max(worst, std::abs(SurfaceDistance(type, p)));
+            }
+    return worst;
+}
+
+TEST(Primitives, SmallRoundShapesDrawInFewerTrianglesWithinHalfAPixel) {
+    for (PrimitiveType type : {PrimitiveType::SPHERE, PrimitiveType::CAPSULE, PrimitiveType::CYLINDER,
+                               PrimitiveType::TORUS, PrimitiveType::ROUNDED_BOX}) {
+        const Mesh* full = Primitives::Get(type);
+        size_t previous = 0;
+        for (float ppu : {2.f, 8.f, 20.f, 40.f, 60.f, 100.f, 200.f, 400.f}) {  // pixels per mesh unit
+            const Mesh* drawn = Primitives::ForScreen(full, ppu);
+            ASSERT_NE(drawn, nullptr);
+            if (drawn != full) {
+                EXPECT_LE(GreatestDeviation(type, *drawn) * ppu, Primitives::DETAIL_TOLERANCE_PIXELS)
+                    << full->name << " at " << ppu << " pixels a unit";
+            }
+            EXPECT_GE(drawn->indices().size(), previous) << full->name << " coarser when bigger at " << ppu;
+            previous = drawn->indices().size();
+        }
+        EXPECT_LT(Primitives::ForScreen(full, 2.f)->indices().size(), full->indices().size() / 2)
+            << full->name;
+        EXPECT_EQ(Primitives::ForScreen(full, 1000.f), full) << full->name << " near: full detail";
+    }
+    // Boxes, planes, meshes of files and runtime meshes are drawn as they are.
+    const Mesh* box = Primitives::Get(PrimitiveType::BOX);
+    EXPECT_EQ(Primitives::ForScreen(box, 1.f), box);
+    auto own = Primitives::Sphere();
+    EXPECT_EQ(Primitives::ForScreen(own.get(), 1.f), own.get());
+    EXPECT_EQ(Primitives::ForScreen(Primitives::Get(PrimitiveType::SPHERE), 0.f),
+              Primitives::Get(PrimitiveType::SPHERE));
 }
 
 TEST(Meshes, RecalculatedNormalsOfAFanFaceUp) {

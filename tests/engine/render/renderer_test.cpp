@@ -400,3 +400,41 @@ TEST_F(Rendering, SmallTranslucentMeshesOfOneColourDrawInOneCall) {
     Frame();
     EXPECT_EQ(renderer->stats().drawCalls, 2);
 }
+
+// A round built-in shape small on screen is drawn in fewer triangles, and looks as
+// the full mesh does (the same shape as an own mesh the renderer knows nothing of).
+TEST_F(Rendering, SmallSpheresDrawFewerTrianglesAndLookTheSame) {
+    GameObject* sun = GameObject::Create("Light");
+    sun->transform().SetRotation(math::Euler(50, -30, 0));
+    sun->AddComponent<Light>()->intensity = 0.8f;
+    Material lit = blue;
+    lit.lit = true;
+    auto own = Primitives::Sphere();
+    Mesh* shared = Primitives::Get(PrimitiveType::SPHERE);
+    const int full = static_cast<int>(shared->indices().size() / 3);
+    struct Case {
+        float z, scale;
+        bool coarser;
+    };
+    // The camera is 5 in front of z = 0; a unit spans unitPixels / 5 pixels there.
+    const float unitPixels = 0.5f * HEIGHT / std::tan(math::PI / 6);
+    for (Case c : {Case{0, 1, true}, {15, 1, true}, {45, 4, true}, {0, 3, false}}) {
+        GameObject* go = GameObject::Create("Ball");
+        auto* filter = go->AddComponent<MeshFilter>();
+        filter->mesh = shared;
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(&lit);
+        go->transform().SetPosition({0.3f, -0.2f, c.z});
+        go->transform().SetLocalScale(Vec3(c.scale));
+        Image drawn = Frame();
+        int triangles = renderer->stats().triangles;
+        filter->mesh = own.get();
+        Image reference = Frame();
+        EXPECT_EQ(renderer->stats().triangles, full);
+        EXPECT_EQ(triangles < full, c.coarser) << "at z " << c.z << " scale " << c.scale;
+        // Within half a pixel some pixels along the outline may turn: at most a quarter of them.
+        float radius = 0.5f * c.scale * unitPixels / (5.f + c.z);
+        EXPECT_LE(Compare(drawn, reference, 12).differing, static_cast<int>(0.25f * 2.f * math::PI * radius))
+            << "at z " << c.z << " scale " << c.scale;
+        go->SetActive(false);
+    }
+}

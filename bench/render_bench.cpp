@@ -10,16 +10,18 @@
 #include <sys/resource.h>
 
 #include "AllocCounter.h"
+#include "bench/scenes/StageBench.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/StageBench.h"
 #include "engine/time/Engine.h"
 
 using namespace engine;
+using bench::StageBench;
+using bench::StageBenchSize;
 
 namespace {
 

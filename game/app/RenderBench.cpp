@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "bench/scenes/StageBench.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlSession.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/StageBench.h"
 #include "engine/time/Engine.h"
 
 namespace {
@@ -43,7 +43,7 @@ bool MeasureAt(int width, int height) {
         auto owned = std::make_unique<engine::Renderer>();
         engine::Renderer* renderer = owned.get();
         engine.SetRenderer(std::move(owned));
-        engine::StageBench stage;
+        bench::StageBench stage;
         renderer->SetOverlayProvider([&] { return &stage.overlay(); });
         float t = 0;
         auto frame = [&] {

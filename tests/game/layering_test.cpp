@@ -1,6 +1,8 @@
-// The gameplay and the level's flow build without the screens: no file of theirs
-// reaches a header of game/ui/ or the screen manager, directly or through the
-// headers it includes. They tell the screens what happened through LevelEvents.
+// The layers, read from the sources. The gameplay and the level's flow build
+// without the screens: no file of theirs reaches a header of game/ui/ or the
+// screen manager, directly or through the headers it includes (they tell the
+// screens what happened through LevelEvents). The engine includes nothing of the
+// game or of the benchmarks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,12 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path ROOT = TIPTOE_SOURCE_DIR;
 
-// The game's own includes of `file` (paths from the repository root `root`).
-std::vector<std::string> GameIncludes(const fs::path& root, const std::string& file) {
+// The quoted includes of `file` (paths from the repository root `root`).
+std::vector<std::string> Includes(const fs::path& root, const std::string& file) {
     std::ifstream in(root / file);
     std::stringstream text;
     text << in.rdbuf();
-    static const std::regex include(R"re(^\s*#\s*include\s+"(game/[^"]+)")re", std::regex::multiline);
+    static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re", std::regex::multiline);
     std::vector<std::string> out;
     const std::string s = text.str();
     for (auto it = std::sregex_iterator(s.begin(), s.end(), include); it != std::sregex_iterator(); ++it)
@@ -40,7 +42,7 @@ std::string ChainToScreens(const std::string& file, const fs::path& root = ROOT)
     while (!todo.empty()) {
         std::string at = todo.back();
         todo.pop_back();
-        for (const std::string& inc : GameIncludes(root, at)) {
+        for (const std::string& inc : Includes(root, at)) {
             if (from.contains(inc)) continue;
             from[inc] = at;
             if (IsScreenHeader(inc)) {
@@ -48,7 +50,7 @@ std::string ChainToScreens(const std::string& file, const fs::path& root = ROOT)
                 for (std::string p = at; !p.empty(); p = from[p]) chain = p + " -> " + chain;
                 return chain;
             }
-            if (fs::exists(root / inc)) todo.push_back(inc);
+            if (inc.starts_with("game/") && fs::exists(root / inc)) todo.push_back(inc);
         }
     }
     return "";
@@ -70,6 +72,20 @@ TEST(Layering, GameplayAndTheLevelFlowReachNoScreen) {
             if (fs::exists(ROOT / (std::string(unit) + ext))) files.push_back(std::string(unit) + ext);
     ASSERT_GT(files.size(), 40u);  // the folders were found and read
     for (const std::string& file : files) EXPECT_EQ(ChainToScreens(file), "") << file;
+}
+
+TEST(Layering, TheEngineIncludesNeitherTheGameNorTheBenchmarks) {
+    // The renderer's measuring scene lives in bench/scenes, the game above the engine.
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(ROOT / "engine")) {
+        if (entry.path().extension() != ".h" && entry.path().extension() != ".cpp") continue;
+        ++files;
+        const std::string file = fs::relative(entry.path(), ROOT).generic_string();
+        for (const std::string& inc : Includes(ROOT, file))
+            EXPECT_FALSE(inc.starts_with("game/") || inc.starts_with("bench/"))
+                << file << " includes " << inc;
+    }
+    EXPECT_GT(files, 100);
 }
 
 TEST(Layering, TheCheckFollowsHeadersToTheScreens) {

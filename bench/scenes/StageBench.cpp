@@ -1,4 +1,4 @@
-#include "engine/render/StageBench.h"
+#include "bench/scenes/StageBench.h"
 
 #include <cmath>
 
@@ -14,7 +14,9 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 
-namespace engine {
+namespace bench {
+
+using namespace engine;
 
 namespace {
 constexpr int FAN_STEPS = 45;  // a 90 degree cone at one ray per 2 degrees: 46 rays, 45 triangles
@@ -177,4 +179,4 @@ void StageBench::Update(float t) {
     }
 }
 
-}  // namespace engine
+}  // namespace bench

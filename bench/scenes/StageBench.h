@@ -4,6 +4,9 @@
 // rebuilt every frame, particle systems and a UI overlay of panels and text-sized
 // quads; optionally the rest of a stage too: the ground, the sky, guards with blob
 // shadows.
+//
+// A scene for measuring only, so it lives in bench/ (the small library
+// tiptoe_bench_scenes), not in the engine library.
 #include <memory>
 #include <vector>
 
@@ -14,6 +17,10 @@
 #include "engine/render/Overlay.h"
 
 namespace engine {
+class MeshFilter;
+}
+
+namespace bench {
 
 struct StageBenchSize {
     int boxes = 300;
@@ -37,17 +44,17 @@ public:
     // The per-frame work the game does besides drawing: the fans rebuilt (as the
     // vision cones do after every frame) at time `t`.
     void Update(float t);
-    const OverlayList& overlay() const { return overlay_; }
+    const engine::OverlayList& overlay() const { return overlay_; }
 
 private:
     StageBenchSize size_;
-    Material ground_, wall_[3], fan_, spark_, sky_, panel_;
-    Image atlas_;
-    std::vector<std::unique_ptr<Mesh>> fans_;
-    std::vector<Ref<class MeshFilter>> fanFilters_;
-    std::vector<Vec3> points_;
+    engine::Material ground_, wall_[3], fan_, spark_, sky_, panel_;
+    engine::Image atlas_;
+    std::vector<std::unique_ptr<engine::Mesh>> fans_;
+    std::vector<engine::Ref<engine::MeshFilter>> fanFilters_;
+    std::vector<engine::Vec3> points_;
     std::vector<int> triangles_;
-    OverlayList overlay_;
+    engine::OverlayList overlay_;
 };
 
-}  // namespace engine
+}  // namespace bench

@@ -73,5 +73,6 @@ add_link_options(-fexceptions)
 set(TIPTOE_THREADS OFF)
 
 add_subdirectory(engine)
+add_subdirectory(bench/scenes ${CMAKE_BINARY_DIR}/cmake-bench-scenes)
 add_subdirectory(game ${CMAKE_BINARY_DIR}/cmake-game)
 add_subdirectory(web ${CMAKE_BINARY_DIR}/cmake-web)

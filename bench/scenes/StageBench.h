@@ -5,8 +5,8 @@
 // quads; optionally the rest of a stage too: the ground, the sky, guards with blob
 // shadows.
 //
-// A scene for measuring only, so it lives in bench/ (the small library
-// tiptoe_bench_scenes), not in the engine library.
+// A scene for measuring only, so it lives in bench/ (the object library
+// tiptoe_bench_scenes, which the game builds in), not in the engine library.
 #include <memory>
 #include <vector>
 

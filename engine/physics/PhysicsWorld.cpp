@@ -66,7 +66,6 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     world->setGravity(ToBt(gravity));
     // Static colliders only move when code moves them, and then we update them.
     world->setForceUpdateAllAabbs(false);
-    nodeStack.reserve(128);
     treeStack.reserve(128);
 }
 

@@ -186,11 +186,6 @@ struct PhysicsWorldImpl {
     std::vector<PhysicsEvent> events;
 
     // Query scratch (main thread only).
-    struct NodeEntry {
-        const btDbvtNode* node;
-        float entry;  // where the ray enters the node's box
-    };
-    mutable std::vector<NodeEntry> nodeStack;
     struct TreeEntry {
         int node;
         float entry;
@@ -201,7 +196,7 @@ struct PhysicsWorldImpl {
     StaticTree staticTree;
     bool staticDirty = true;  // a static collider joined, left, moved or changed layer
     // The layers of every body and body trigger (at least): a query whose mask has
-    // none of them need not walk Bullet's trees at all.
+    // none of them need not look at bodies at all.
     uint32_t bodyLayers = 0;
     void NoteStaticChange() { staticDirty = true; }
 
@@ -213,8 +208,28 @@ struct PhysicsWorldImpl {
         bool triggers = false;
         std::vector<int> items;  // into staticTree.items, in tree order
     } rayScope;
-    void NoteBodyLayer(int bit) { bodyLayers |= static_cast<uint32_t>(bit); }
+    void NoteBodyLayer(int bit) {
+        bodyLayers |= static_cast<uint32_t>(bit);
+        bodyPartsDirty = true;
+    }
     void RecountBodyLayers();
+
+    // The bodies' query parts (solid colliders and triggers of bodies in the
+    // world) with their bounds, grouped by layer: queries test only the groups
+    // they want, and never walk Bullet's trees, which hold the static colliders too.
+    // Rebuilt at the first query after a step or any change to a body.
+    struct BodyPart {
+        Vec3 mn, mx;
+        int slot;
+        uint32_t order;
+        bool trigger;
+    };
+    std::vector<BodyPart> bodyParts;
+    int bodyPartStart[33] = {};  // parts of layer l: [bodyPartStart[l], bodyPartStart[l + 1])
+    bool bodyPartsDirty = true;
+    std::vector<int> layerOf;           // rebuild scratch
+    std::vector<BodyPart> sortedParts;  // rebuild scratch
+    void RebuildBodyParts();
 
     // When set, every ray cast and every ray scope begun is appended here
     // (benchmarks record the game's real rays with it).

@@ -1,8 +1,8 @@
 // Ray casts and sphere overlaps with our exact shapes at the leaves: the static
-// colliders from our own tree, pruned by layer at its nodes; the bodies from
-// Bullet's broadphase trees walked by hand, and only when some body is on a layer
-// the query wants. Bullet's own convex ray test costs several microseconds a ray;
-// guards' vision cones cast thousands of rays a second.
+// colliders from our own tree, pruned by layer at its nodes; the bodies' parts
+// from a list grouped by layer, each behind its bounding box. Bullet's own trees
+// hold both and are no help in telling them apart. Bullet's own convex ray test costs several microseconds a
+// ray; guards' vision cones cast thousands of rays a second.
 #include <algorithm>
 #include <cmath>
 
@@ -12,11 +12,6 @@
 namespace engine {
 
 namespace {
-
-int GroupsFor(bool includeTriggers) {
-    int all = GROUP_STATIC | GROUP_STATIC_TRIGGER | GROUP_DYNAMIC | GROUP_KINEMATIC | GROUP_BODY_TRIGGER;
-    return includeTriggers ? all : all & ~GROUP_TRIGGERS;
-}
 
 // Where the ray enters the box, or a negative number when it misses it within maxT.
 // `inv` has no infinities (see Raycast), so no 0 * inf can turn up here.
@@ -93,18 +88,18 @@ void ForEachStaticInBox(const PhysicsWorldImpl& m, const Vec3& mn, const Vec3& m
     }
 }
 
+// The bodies' parts on the wanted layers, triggers only when asked for.
 template <class F>
-void ForEachQueryPart(const PhysicsWorldImpl& m, const btDbvtNode* leaf, int groups, int layerMask, F&& f) {
-    auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-    if (!(proxy->m_collisionFilterGroup & groups)) return;  // wrong kind, or a body with no solid shape
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!(o->getUserIndex3() & layerMask)) return;
-    int slot = o->getUserIndex();
-    if (slot >= 0) {
-        f(slot);
-        return;
+void ForEachBodyPart(const PhysicsWorldImpl& m, uint32_t mask, bool includeTriggers, F&& f) {
+    uint32_t layers = mask & m.bodyLayers;
+    while (layers) {
+        int l = __builtin_ctz(layers);
+        layers &= layers - 1;
+        for (int i = m.bodyPartStart[l]; i < m.bodyPartStart[l + 1]; ++i) {
+            const PhysicsWorldImpl::BodyPart& p = m.bodyParts[static_cast<size_t>(i)];
+            if (!p.trigger || includeTriggers) f(p);
+        }
     }
-    for (int s : m.bodies[static_cast<size_t>(o->getUserIndex2())].solids) f(s);
 }
 
 }  // namespace
@@ -112,6 +107,42 @@ void ForEachQueryPart(const PhysicsWorldImpl& m, const btDbvtNode* leaf, int gro
 void PhysicsWorldImpl::PrepareQueries() {
     FlushPending();
     if (staticDirty) RebuildStaticTree();
+    if (bodyPartsDirty) RebuildBodyParts();
+}
+
+void PhysicsWorldImpl::RebuildBodyParts() {
+    bodyPartsDirty = false;
+    bodyParts.clear();
+    auto add = [&](int s, int layerBit, bool trigger) {
+        if (layerBit == 0) return;  // a layer no mask can ask for
+        const ColliderRec& r = colliders[static_cast<size_t>(s)];
+        BodyPart p;
+        StaticTree::Bounds(r.world, p.mn, p.mx);
+        p.slot = s;
+        p.order = r.collider->order_;
+        p.trigger = trigger;
+        bodyParts.push_back(p);
+        layerOf.push_back(__builtin_ctz(static_cast<uint32_t>(layerBit)));
+    };
+    layerOf.clear();
+    for (const BodyRec& b : bodies) {
+        if (!b.rb || !b.body) continue;
+        if (b.inWorld && b.body->getBroadphaseHandle())
+            for (int s : b.solids) add(s, b.body->getUserIndex3(), false);
+        for (int s : b.triggers) {
+            const ColliderRec& r = colliders[static_cast<size_t>(s)];
+            if (r.object && r.object->getBroadphaseHandle()) add(s, r.object->getUserIndex3(), true);
+        }
+    }
+    // Group by layer, keeping the gathering order within each (a counting sort).
+    int counts[33] = {};
+    for (int l : layerOf) ++counts[l + 1];
+    for (int l = 0; l < 32; ++l) counts[l + 1] += counts[l];
+    for (int l = 0; l <= 32; ++l) bodyPartStart[l] = counts[l];
+    sortedParts.resize(bodyParts.size());
+    for (size_t i = 0; i < bodyParts.size(); ++i)
+        sortedParts[static_cast<size_t>(counts[layerOf[i]]++)] = bodyParts[i];
+    bodyParts.swap(sortedParts);
 }
 
 void PhysicsWorldImpl::RebuildStaticTree() {
@@ -230,35 +261,11 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
         }
     }
 
-    // Bodies: Bullet's trees, only when some body is on a wanted layer.
-    if (m.bodyLayers & mask) {
-        int groups = GroupsFor(includeTriggers) & ~(GROUP_STATIC | GROUP_STATIC_TRIGGER);
-        auto& stack = m.nodeStack;
-        for (const btDbvt& tree : m.broadphase->m_sets) {
-            if (!tree.m_root) continue;
-            float e = SlabEntry(tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), origin, inv, best);
-            if (e < 0) continue;
-            stack.clear();
-            stack.push_back({tree.m_root, e});
-            while (!stack.empty()) {
-                PhysicsWorldImpl::NodeEntry top = stack.back();
-                stack.pop_back();
-                if (top.entry > best) continue;
-                const btDbvtNode* n = top.node;
-                if (n->isleaf()) {
-                    ForEachQueryPart(m, n, groups, layerMask, [&](int s) {
-                        consider(m.colliders[static_cast<size_t>(s)].world, s, m.OrderOf(s));
-                    });
-                    continue;
-                }
-                const btDbvtVolume& v0 = n->childs[0]->volume;
-                const btDbvtVolume& v1 = n->childs[1]->volume;
-                float e0 = SlabEntry(v0.Mins(), v0.Maxs(), origin, inv, best);
-                float e1 = SlabEntry(v1.Mins(), v1.Maxs(), origin, inv, best);
-                PushNearFirst(stack, n->childs[0], e0, n->childs[1], e1);
-            }
-        }
-    }
+    // Bodies: those on the wanted layers, each behind its bounding box.
+    ForEachBodyPart(m, mask, includeTriggers, [&](const PhysicsWorldImpl::BodyPart& p) {
+        if (SlabEntry(p.mn, p.mx, origin, inv, best) >= 0)
+            consider(m.colliders[static_cast<size_t>(p.slot)].world, p.slot, p.order);
+    });
     if (bestSlot < 0) return false;
     hit.distance = bestHit.distance;
     hit.normal = bestHit.normal;
@@ -285,30 +292,12 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
             out.push_back(m.colliders[static_cast<size_t>(it.slot)].collider);
     });
 
-    if (m.bodyLayers & mask) {
-        int groups = GroupsFor(includeTriggers) & ~(GROUP_STATIC | GROUP_STATIC_TRIGGER);
-        auto& stack = m.nodeStack;
-        for (const btDbvt& tree : m.broadphase->m_sets) {
-            if (!tree.m_root) continue;
-            stack.clear();
-            stack.push_back({tree.m_root, 0});
-            while (!stack.empty()) {
-                const btDbvtNode* n = stack.back().node;
-                stack.pop_back();
-                if (!BoxesTouch(n->volume.Mins(), n->volume.Maxs(), mn, mx)) continue;
-                if (n->isleaf()) {
-                    ForEachQueryPart(m, n, groups, layerMask, [&](int s) {
-                        const ColliderRec& r = m.colliders[static_cast<size_t>(s)];
-                        if (shapes::Overlap(ball, r.world)) out.push_back(r.collider);
-                    });
-                    continue;
-                }
-                stack.push_back({n->childs[0], 0});
-                stack.push_back({n->childs[1], 0});
-            }
-        }
-    }
-    // The trees reshape as things move; the order of first entry does not.
+    ForEachBodyPart(m, mask, includeTriggers, [&](const PhysicsWorldImpl::BodyPart& p) {
+        if (!BoxesTouch(p.mn, p.mx, mn, mx)) return;
+        const ColliderRec& r = m.colliders[static_cast<size_t>(p.slot)];
+        if (shapes::Overlap(ball, r.world)) out.push_back(r.collider);
+    });
+    // The trees and lists reshape as things move; the order of first entry does not.
     std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) {
         return PhysicsWorldImpl::OrderOf(a) < PhysicsWorldImpl::OrderOf(b);
     });

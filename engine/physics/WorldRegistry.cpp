@@ -131,6 +131,7 @@ void PhysicsWorldImpl::Attach(int slot) {
     r.body = rb && rb->world_ == owner && rb->slot_ >= 0 ? rb->slot_ : -1;
     r.live = true;
     ++liveColliders;
+    bodyPartsDirty = true;
     if (r.body >= 0 && !r.trigger) {
         BodyRec& b = bodies[static_cast<size_t>(r.body)];
         b.solids.push_back(slot);
@@ -177,7 +178,10 @@ void PhysicsWorldImpl::Detach(int slot) {
     if (!r.live) return;
     r.live = false;
     --liveColliders;
-    if (r.body < 0) NoteStaticChange();
+    if (r.body < 0)
+        NoteStaticChange();
+    else
+        bodyPartsDirty = true;
     if (r.body >= 0) {
         BodyRec& b = bodies[static_cast<size_t>(r.body)];
         EraseValue(b.solids, slot);
@@ -303,6 +307,7 @@ void PhysicsWorldImpl::FinishBody(int slot) {
 void PhysicsWorldImpl::RemoveBody(int slot) {
     BodyRec& b = bodies[static_cast<size_t>(slot)];
     if (!b.rb) return;
+    bodyPartsDirty = true;
     if (b.inWorld) world->removeRigidBody(b.body.get());
     b.inWorld = false;
     Rigidbody* rb = b.rb;
@@ -335,6 +340,7 @@ void PhysicsWorldImpl::RemoveBody(int slot) {
 void PhysicsWorldImpl::RebuildBody(int slot) {
     BodyRec& b = bodies[static_cast<size_t>(slot)];
     if (!b.rb || b.pending) return;
+    bodyPartsDirty = true;
     Rigidbody* rb = b.rb;
     btVector3 lin = ToBt(rb->velocity_), ang = ToBt(rb->angularVelocity_);
     if (b.inWorld) {

@@ -50,6 +50,7 @@ void PhysicsWorldImpl::RecountBodyLayers() {
         }
     }
     bodyLayers = bits;
+    bodyPartsDirty = true;
 }
 
 void PhysicsWorldImpl::RefreshCollider(int slot) {
@@ -104,6 +105,7 @@ void PhysicsWorldImpl::PlaceStatic(int slot) {
 }
 
 void PhysicsWorldImpl::PlaceBodyParts(BodyRec& b) {
+    bodyPartsDirty = true;
     const btTransform& tr = b.body->getWorldTransform();
     Vec3 p = FromBt(tr.getOrigin());
     Quat q = FromBt(tr.getRotation());

@@ -8,7 +8,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Random.h"
-#include "game/app/App.h"
+#include "game/app/AppCodes.h"
 #include "game/core/Const.h"
 
 namespace {

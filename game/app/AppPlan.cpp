@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/app/App.h"
+#include "game/app/AppCodes.h"
 #include "game/app/ScreenshotStates.h"
 #include "game/app/StageRenderBench.h"
 

@@ -11,7 +11,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowEvents.h"
-#include "game/app/App.h"
+#include "game/app/AppCodes.h"
 #include "game/app/LayoutReport.h"
 #include "game/core/UserData.h"
 #include "game/solver/SolverSession.h"

@@ -1,5 +1,6 @@
 #include "tools/atlas/Art.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace atlas {
@@ -197,6 +198,20 @@ std::vector<SpriteArt> DrawAll() {
     }
     all.push_back(
         Sliced("white", 8, 8, 0, 0, 0, 0, [](Raster& r) { r.Fill([](vec2) { return -10.f; }, WHITE); }));
+    // A full-screen scrim for texts over the 3D view: white (tinted by the image),
+    // full over the top and bottom 18 % of the screen, fading to clear at 42 % and
+    // 58 %, so the middle of the screen stays bright.
+    {
+        SpriteArt scrim{"scrim", Raster(4, 256)};
+        for (int y = 0; y < 256; ++y) {
+            float t = (y + 0.5f) / 256.f;
+            float u = t < 0.5f ? std::clamp((0.42f - t) / 0.24f, 0.f, 1.f)
+                               : std::clamp((t - 0.58f) / 0.24f, 0.f, 1.f);
+            float a = u * u * (3 - 2 * u);
+            for (int x = 0; x < 4; ++x) scrim.image.px[static_cast<size_t>(y) * 4 + x] = vec4(a, a, a, a);
+        }
+        all.push_back(std::move(scrim));
+    }
     all.push_back(Icon("circle", 128, [](Raster& r, const Grid& g) {
         r.Fill([&](vec2 p) { return Circle(p, g.P(50, 50), g.L(48)); }, WHITE);
     }));

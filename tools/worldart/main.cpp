@@ -3,7 +3,10 @@
 //   TrapIcon.png   the badge over a guard a trap has stopped: a padlock on a red disc
 //   Spotlight.png  the pool of light behind the result screens' character: warm
 //                  white, solid in the middle, fading out to the rim
+//   Snow.png       the winter floor: soft drifts and a few glints, tiling seamlessly,
+//                  near white so the floor material's colour tints it
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -77,6 +80,43 @@ Raster Spotlight() {
     return r;
 }
 
+// Value noise on a lattice of `cells` per side that wraps, so the picture tiles.
+float TiledNoise(float x, float y, int cells, unsigned seed) {
+    auto lattice = [&](int i, int j) {
+        unsigned h = static_cast<unsigned>((i % cells + cells) % cells) * 73856093u ^
+                     static_cast<unsigned>((j % cells + cells) % cells) * 19349663u ^ seed * 83492791u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>(h & 0xFFFF) / 65535.f;
+    };
+    float fx = x * cells, fy = y * cells;
+    int i = static_cast<int>(std::floor(fx)), j = static_cast<int>(std::floor(fy));
+    float u = fx - i, v = fy - j;
+    u = u * u * (3 - 2 * u);
+    v = v * v * (3 - 2 * v);
+    float a = glm::mix(lattice(i, j), lattice(i + 1, j), u);
+    float b = glm::mix(lattice(i, j + 1), lattice(i + 1, j + 1), u);
+    return glm::mix(a, b, v);
+}
+
+Raster Snow() {
+    constexpr int size = 256;
+    Raster r(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float fx = (x + 0.5f) / size, fy = (y + 0.5f) / size;
+            // Broad drifts, then finer crust.
+            float n = 0.55f * TiledNoise(fx, fy, 4, 1) + 0.30f * TiledNoise(fx, fy, 9, 2) +
+                      0.15f * TiledNoise(fx, fy, 23, 3);
+            float shade = 0.90f + 0.10f * n;
+            // The hollows a little bluer, the tops a little warmer.
+            glm::vec3 c = shade * glm::mix(glm::vec3(0.93f, 0.96f, 1.0f), glm::vec3(1.0f, 1.0f, 0.98f), n);
+            // A few glints.
+            if (TiledNoise(fx, fy, 64, 4) > 0.93f) c = glm::vec3(1.0f);
+            r.px[static_cast<size_t>(y) * size + x] = vec4(c, 1);
+        }
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,8 +125,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::path out = argv[1];
-    const std::pair<const char*, Raster> pictures[] = {{"TrapIcon.png", TrapIcon()},
-                                                       {"Spotlight.png", Spotlight()}};
+    const std::pair<const char*, Raster> pictures[] = {
+        {"TrapIcon.png", TrapIcon()}, {"Spotlight.png", Spotlight()}, {"Snow.png", Snow()}};
     for (const auto& [name, raster] : pictures)
         if (!WritePng(raster, out / name)) {
             std::fprintf(stderr, "worldart: cannot write %s\n", (out / name).string().c_str());

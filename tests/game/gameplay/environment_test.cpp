@@ -6,6 +6,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Engine.h"
@@ -72,6 +73,42 @@ TEST_F(EnvironmentTest, SeasonsFollowTheSavedLevelAndOnlyTheThirdSnows) {
         Destroy(weather);
         Tick();
     }
+}
+
+TEST_F(EnvironmentTest, TheSnowFloorRepeatsItsTexturePerMetresWhateverTheStageSize) {
+    gm->SetLevel(15);  // winter
+    static Image snow;
+    std::vector<Material*> looks = Looks("floor");
+    looks[2]->mainTexture = &snow;
+    struct Case {
+        Vec3 size;
+        Vec2 repeats;
+    };
+    for (Case c : {Case{{9, 0.2f, 15}, {3, 5}}, Case{{6, 0.2f, 30}, {2, 10}}}) {
+        GameObject* floor = Make("Floor");
+        floor->transform().SetLocalScale(c.size);
+        floor->AddComponent<MeshRenderer>();
+        auto* paint = floor->AddComponent<WallColorChange>();
+        paint->baseMaterial = looks;
+        paint->textureTile = 3;
+        Tick();
+        const Material* drawn = paint->wallMeshRenderer->drawnMaterial(0);
+        EXPECT_NEAR(drawn->textureScale.x, c.repeats.x, 1e-4f);
+        EXPECT_NEAR(drawn->textureScale.y, c.repeats.y, 1e-4f);
+        EXPECT_EQ(looks[2]->textureScale, Vec2(1));  // the shared material keeps its own
+        Destroy(floor);
+        Tick();
+    }
+    // A season material without a texture is drawn as it is, shared.
+    gm->SetLevel(5);
+    GameObject* floor = Make("Floor");
+    floor->transform().SetLocalScale({9, 0.2f, 15});
+    floor->AddComponent<MeshRenderer>();
+    auto* paint = floor->AddComponent<WallColorChange>();
+    paint->baseMaterial = looks;
+    paint->textureTile = 3;
+    Tick();
+    EXPECT_EQ(paint->wallMeshRenderer->drawnMaterial(0), looks[0]);
 }
 
 TEST_F(EnvironmentTest, ARoofEnteredAndLeftWithinItsFadeEndsOnItsBaseLook) {

@@ -70,8 +70,8 @@ Raster Spotlight() {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float d = glm::length(vec2(x + 0.5f, y + 0.5f) - c) / (size * 0.5f);
-            // Solid to 55 % of the radius, then a smooth fall to nothing at the rim.
-            float t = std::clamp((d - 0.55f) / 0.45f, 0.f, 1.f);
+            // Solid to 62 % of the radius, then a smooth fall to nothing at the rim.
+            float t = std::clamp((d - 0.62f) / 0.38f, 0.f, 1.f);
             float a = 1 - t * t * (3 - 2 * t);
             // A touch warmer at the rim, like a stage lamp's edge.
             vec4 col = glm::mix(vec4(1.f, 0.97f, 0.88f, 1), vec4(1.f, 0.90f, 0.70f, 1), t);

@@ -61,7 +61,7 @@ set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
 # nlohmann-json throws on bad input and the loaders catch it.
 add_compile_options(-fexceptions)
-# libc++ 13 has coroutines only as <experimental/coroutine> (engine/time/Coro.h
+# libc++ 13 has coroutines only as <experimental/coroutine> (engine/routine/Coro.h
 # picks it), which clang 14 warns is going away.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # A nested co_await hands over to the inner routine as a tail call (symmetric

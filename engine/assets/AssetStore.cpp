@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -13,17 +14,23 @@ struct Kind {
     std::vector<std::string> extensions;
     AssetStore::Loader loader;
 };
+// The kinds are code (a loader registered by a static initialiser beside its type),
+// the same for every engine in the process.
+std::unordered_map<std::type_index, Kind>& Kinds() {
+    static std::unordered_map<std::type_index, Kind> kinds;
+    return kinds;
+}
+// What one engine has loaded, from where.
 struct State {
     std::filesystem::path root = "assets";
-    std::unordered_map<std::type_index, Kind> kinds;
     // Cache key: kind + path. A miss is cached too, so a missing asset is looked up once.
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache;
     // Forgotten assets, kept for whoever still holds them.
     std::vector<std::unique_ptr<Asset>> forgotten;
 };
+// This engine's (see engine/core/Services.h).
 State& S() {
-    static State s;
-    return s;
+    return EngineServices::Current().Get<State>();
 }
 }  // namespace
 
@@ -100,11 +107,11 @@ std::optional<std::filesystem::path> AssetStore::Resolve(std::string_view path,
 }
 
 void AssetStore::RegisterKind(std::type_index kind, std::vector<std::string> extensions, Loader loader) {
-    S().kinds[kind] = Kind{std::move(extensions), std::move(loader)};
+    Kinds()[kind] = Kind{std::move(extensions), std::move(loader)};
 }
 
 bool AssetStore::HasKind(std::type_index kind) {
-    return S().kinds.count(kind) != 0;
+    return Kinds().count(kind) != 0;
 }
 
 Asset* AssetStore::Load(std::type_index kind, std::string_view path) {
@@ -118,8 +125,8 @@ Asset* AssetStore::LoadUntraced(std::type_index kind, std::string_view path) {
     std::string name(path);
     auto hit = s.cache.find(std::make_pair(kind, name));
     if (hit != s.cache.end()) return hit->second.get();
-    auto k = s.kinds.find(kind);
-    if (k == s.kinds.end()) {
+    auto k = Kinds().find(kind);
+    if (k == Kinds().end()) {
         Log::Warning("no loader registered for the asset kind of \"" + name + "\"");
         return nullptr;
     }

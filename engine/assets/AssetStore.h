@@ -3,6 +3,8 @@
 // without extension ("Prefabs/UI/MainMenu", "Audio/SFX/Accept"). Each asset kind
 // registers the file extensions it reads and a loader; the store resolves the
 // path, refuses anything that would leave the root, and caches what it loaded.
+// The root and the cache belong to the current engine (each engine loads its own);
+// the kinds are registered once for the whole process.
 //
 //   AssetStore::RegisterKind<AudioClip>({".ogg", ".wav"}, &LoadClip);
 //   AudioClip* c = AssetStore::Load<AudioClip>("Audio/SFX/Accept");  // nullptr + warning if missing

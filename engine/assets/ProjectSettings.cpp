@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -21,9 +22,9 @@ struct Settings {
     bool loaded = false;
 };
 
+// This engine's (see engine/core/Services.h).
 Settings& S() {
-    static Settings s;
-    return s;
+    return EngineServices::Current().Get<Settings>();
 }
 
 bool ReadNames(const nlohmann::json& j, const char* key, size_t maxCount, std::vector<std::string>& out,

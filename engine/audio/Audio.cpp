@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -14,9 +15,9 @@ struct State {
     uint32_t generation = 1;
     bool paused = false;
 };
+// This engine's (see engine/core/Services.h).
 State& S() {
-    static State s;
-    return s;
+    return EngineServices::Current().Get<State>();
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
 #include "engine/input/InputEvents.h"
 #include "engine/time/Engine.h"
 
@@ -51,9 +52,9 @@ struct State {
     }
 };
 
+// This engine's (see engine/core/Services.h).
 State& S() {
-    static State s;
-    return s;
+    return EngineServices::Current().Get<State>();
 }
 
 bool ValidKey(KeyCode k) {

@@ -4,7 +4,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
-#include "engine/time/Engine.h"
+#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
         // A routine cannot run on an inactive object; it is dropped unstarted.
         return {};
     }
-    auto& sched = Engine::Current().routines();
+    auto& sched = *RoutineScheduler::Current();
     // Forget handles of routines that have ended, so the list stays short.
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [&](RoutineHandle h) { return !sched.IsRunning(h); }),
@@ -34,15 +34,15 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 }
 
 void Component::StopCoroutine(RoutineHandle handle) {
-    if (Engine::HasCurrent()) Engine::Current().routines().Stop(handle);
+    if (auto* sched = RoutineScheduler::Current()) sched->Stop(handle);
 }
 
 void Component::StopAllCoroutines() {
-    if (routines_.empty() || !Engine::HasCurrent()) return;
-    auto& sched = Engine::Current().routines();
+    RoutineScheduler* sched = RoutineScheduler::Current();
+    if (routines_.empty() || !sched) return;
     std::vector<RoutineHandle> hs;
     hs.swap(routines_);
-    for (RoutineHandle h : hs) sched.Stop(h);
+    for (RoutineHandle h : hs) sched->Stop(h);
 }
 
 }  // namespace engine

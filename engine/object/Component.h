@@ -12,7 +12,7 @@
 
 #include "engine/object/Object.h"
 #include "engine/object/Ref.h"
-#include "engine/time/Routine.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
 

@@ -6,10 +6,9 @@ namespace engine {
 
 namespace {
 Scene* currentScene = nullptr;
-uint64_t lastSerial = 0;
 }  // namespace
 
-Scene::Scene() : serial_(++lastSerial) {
+Scene::Scene() {
     if (!currentScene) currentScene = this;
 }
 

@@ -19,9 +19,6 @@ public:
     // The scene of the engine that is ticking (or was made last).
     static Scene* Current();
     static void SetCurrent(Scene* s);
-    // Unique for the life of the process, unlike the scene's address, which a later
-    // engine may reuse: state kept outside the scene for one scene is keyed by it.
-    uint64_t serial() const { return serial_; }
 
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     // Deferred: refs read none at once, OnDisable/OnDestroy and freeing happen at
@@ -87,7 +84,6 @@ private:
     void Compact(HookList list);
     std::vector<Component*>& Hooks(HookList list) { return hookLists_[static_cast<size_t>(list)]; }
 
-    uint64_t serial_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;
     std::vector<Component*> hookLists_[HOOK_LIST_COUNT];

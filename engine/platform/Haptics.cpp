@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/time/Engine.h"
 
 namespace engine {
@@ -23,9 +24,9 @@ struct State {
     std::unique_ptr<HapticsBackend> backend = std::make_unique<NoHaptics>();
     std::vector<int64_t> pattern;  // reused: checked copy of the caller's pattern
 };
+// This engine's (see engine/core/Services.h).
 State& S() {
-    static State s;
-    return s;
+    return EngineServices::Current().Get<State>();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/platform/Screen.h"
 
+#include "engine/core/Services.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,9 +21,9 @@ struct State {
     int sleepTimeout = Screen::NEVER_SLEEP;
     std::function<void(bool)> fullScreenHandler;
 };
+// This engine's (see engine/core/Services.h).
 State& S() {
-    static State s;
-    return s;
+    return EngineServices::Current().Get<State>();
 }
 // Larger than the window is allowed (the scene is then scaled down: supersampling).
 constexpr int MAX_SIDE = 8192;

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/Services.h"
+
 namespace engine {
 
 namespace {
@@ -8,9 +10,9 @@ struct State {
     Material* skybox = nullptr;
     Color ambient = DEFAULT_AMBIENT;
 };
+// This engine's (see engine/core/Services.h).
 State& S() {
-    static State s;
-    return s;
+    return EngineServices::Current().Get<State>();
 }
 }  // namespace
 

@@ -9,25 +9,32 @@ namespace engine {
 
 namespace {
 Engine* current = nullptr;
-}
+std::vector<Engine*> alive;  // in the order made
+}  // namespace
 
-Engine::Engine() : previous_(current) {
-    current = this;
-    Scene::SetCurrent(&scene_);
+Engine::Engine() {
+    // The first engine takes over what was set up before it (see EngineServices).
+    if (alive.empty()) services_.TakeOver(EngineServices::Detached());
+    alive.push_back(this);
+    MakeCurrent();
 }
 
 Engine::~Engine() {
     // Components may stop routines or kill tweens as they go.
     Engine* keep = current;
-    current = this;
-    Scene::SetCurrent(&scene_);
+    MakeCurrent();
     scene_.Clear();
     routines_.StopAll();
     renderer_.reset();
     tweens_.reset();
     physics_.reset();
-    current = keep == this ? previous_ : keep;
+    services_.Clear();
+    std::erase(alive, this);
+    // Another engine that was current stays so; else the one made last of those left.
+    current = keep != this ? keep : alive.empty() ? nullptr : alive.back();
     Scene::SetCurrent(current ? &current->scene_ : nullptr);
+    EngineServices::SetCurrent(current ? &current->services_ : nullptr);
+    RoutineScheduler::SetCurrent(current ? &current->routines_ : nullptr);
 }
 
 Engine& Engine::Current() {
@@ -57,6 +64,8 @@ void Engine::RunHooks(FrameHook at) {
 void Engine::MakeCurrent() {
     current = this;
     Scene::SetCurrent(&scene_);
+    EngineServices::SetCurrent(&services_);
+    RoutineScheduler::SetCurrent(&routines_);
 }
 
 void Engine::SetTimeScale(float s) {

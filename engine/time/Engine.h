@@ -7,8 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Services.h"
 #include "engine/object/Scene.h"
-#include "engine/time/RoutineScheduler.h"
+#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
@@ -72,9 +73,14 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine made last (and still alive).
+    // The engine made or ticked last; when the current engine is destroyed, the
+    // one made last of those still alive.
     static Engine& Current();
     static bool HasCurrent();
+
+    // The state of this engine's services (see engine/core/Services.h); current
+    // whenever this engine is.
+    EngineServices& services() { return services_; }
 
     Scene& scene() { return scene_; }
     RoutineScheduler& routines() { return routines_; }
@@ -114,6 +120,8 @@ private:
     void RunFixedSteps(int64_t realUs, int64_t scaledUs);
     void FixedStep();
 
+    // First, so it is destroyed last: the scene's components reach services as they go.
+    EngineServices services_;
     RoutineScheduler routines_;
     Scene scene_;
     TimeState time_;
@@ -127,7 +135,6 @@ private:
     std::vector<Hook> hooks_[FRAME_HOOK_COUNT];
     int nextHookId_ = 1;
     bool quitRequested_ = false;
-    Engine* previous_ = nullptr;
 };
 
 // Seconds at the edge, read from the current engine.

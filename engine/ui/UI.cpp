@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Screen.h"
@@ -25,9 +26,9 @@ struct State {
     PointerRouter router;
     int64_t nextTapId = 0;
 };
+// This engine's (see engine/core/Services.h).
 State& S() {
-    static State s;
-    return s;
+    return EngineServices::Current().Get<State>();
 }
 
 const std::vector<Canvas*>& Sorted() {

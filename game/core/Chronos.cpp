@@ -2,19 +2,29 @@
 
 #include <utility>
 
+#include "engine/core/Services.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
-#include "engine/time/Routine.h"
+#include "engine/routine/Routine.h"
 #include "game/core/DevLog.h"
+
+Chronos::State& Chronos::CurrentState() {
+    return engine::EngineServices::Current().Get<State>();
+}
+
+Chronos* Chronos::instance() {
+    return CurrentState().instance.get();
+}
 
 void Chronos::WaitOnSecond(Action act, float delay) {
     CheckInit();
-    if (Accept(act)) instance_->StartCoroutine(WaitOnSecondRoutine(std::move(act), delay));
+    if (Accept(act)) CurrentState().instance->StartCoroutine(WaitOnSecondRoutine(std::move(act), delay));
 }
 
 void Chronos::WaitOnRealtimeSecond(Action act, float delay) {
     CheckInit();
-    if (Accept(act)) instance_->StartCoroutine(WaitOnRealtimeSecondRoutine(std::move(act), delay));
+    if (Accept(act))
+        CurrentState().instance->StartCoroutine(WaitOnRealtimeSecondRoutine(std::move(act), delay));
 }
 
 // A call without an action would fail only when it fires, far from its cause:
@@ -26,28 +36,27 @@ bool Chronos::Accept(const Action& act) {
 }
 
 void Chronos::Awake() {
-    Chronos* current = instance_.get();
+    Chronos* current = instance();
     if (current && current != this)
         engine::Destroy(&gameObject());
     else
-        instance_ = this;
+        CurrentState().instance = this;
 }
 
 void Chronos::CheckInit() {
-    if (instance_) return;
+    if (instance()) return;
     DevLog::Log("Chronos usage detected!!");
     DevLog::Log("Chronos Init...");
     engine::GameObject* runner = engine::GameObject::Create("[UTILITY]Chronos");
     runner->hideInHierarchy = true;
-    instance_ = runner->AddComponent<Chronos>();
+    CurrentState().instance = runner->AddComponent<Chronos>();
 }
 
 void Chronos::IsInitDone() {
-    engine::Scene* scene = engine::Scene::Current();
-    uint64_t serial = scene ? scene->serial() : 0;
-    if (chronosInitScene == serial) return;
+    State& s = CurrentState();
+    if (s.initDone) return;
     DevLog::Log("Chronos Init Done!");
-    chronosInitScene = serial;
+    s.initDone = true;
 }
 
 engine::Routine Chronos::WaitOnSecondRoutine(Action act, float delay) {

@@ -5,7 +5,6 @@
 // A pending call cannot be cancelled; it is dropped if the runner is destroyed.
 // A zero delay runs when the runner's routines are next resumed, never inside
 // the scheduling call. Main thread only.
-#include <cstdint>
 #include <functional>
 
 #include "engine/object/Component.h"
@@ -21,7 +20,7 @@ public:
     static void WaitOnRealtimeSecond(Action act, float delay);
 
     // The runner component, or none before the first call.
-    static Chronos* instance() { return instance_.get(); }
+    static Chronos* instance();
 
     // A second runner removes itself: the first one keeps the work.
     void Awake() override;
@@ -33,8 +32,11 @@ private:
     static engine::Routine WaitOnRealtimeSecondRoutine(Action act, float delay);
     static void IsInitDone();
 
-    static inline engine::Ref<Chronos> instance_;
-    // Serial of the scene in which a delayed call last completed first: the
-    // "Init Done" line is written once per scene (once per run in the game).
-    static inline uint64_t chronosInitScene = 0;
+    // The runner, and whether the "Init Done" line has been written (once per engine,
+    // so once per run in the game): kept with the current engine's services.
+    struct State {
+        engine::Ref<Chronos> instance;
+        bool initDone = false;
+    };
+    static State& CurrentState();
 };

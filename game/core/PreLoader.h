@@ -16,7 +16,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/GameObject.h"
-#include "engine/time/Routine.h"
+#include "engine/routine/Routine.h"
 
 class PreLoader {
 public:

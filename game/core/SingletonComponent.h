@@ -7,14 +7,15 @@
 //   class AudioManager : public SingletonComponent<AudioManager> { ... };
 //   if (auto* audio = AudioManager::Instance()) audio->PlaySFX(SFX::ACCEPT);
 //
-// The state is static and separate for each T, and belongs to one scene: it is
-// keyed by the scene's serial, so an engine made later (the next test) starts
-// clean without anyone resetting it. Main thread only; the lock only keeps the
-// lookup whole should another thread ever ask.
+// The state is separate for each T and belongs to the current engine (it is kept
+// with the engine's services), so another engine, or one made later (the next
+// test), starts clean without anyone resetting it. Main thread only; the lock only
+// keeps the lookup whole should another thread ever ask.
 #include <cstdint>
 #include <mutex>
 #include <string>
 
+#include "engine/core/Services.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Scene.h"
@@ -35,27 +36,18 @@ protected:
 
 private:
     struct State {
-        uint64_t scene = 0;  // serial of the scene this state belongs to
         engine::Ref<T> instance;
         bool applicationIsQuitting = false;
         std::recursive_mutex lock;  // AddComponent runs T's Awake, which may ask for Instance
     };
-    static State& StateFor(const engine::Scene& scene) {
-        static State state;
-        if (state.scene != scene.serial()) {
-            state.scene = scene.serial();
-            state.instance.reset();
-            state.applicationIsQuitting = false;
-        }
-        return state;
-    }
+    static State& CurrentState() { return engine::EngineServices::Current().Get<State>(); }
 };
 
 template <class T>
 T* SingletonComponent<T>::Instance() {
     engine::Scene* scene = engine::Scene::Current();
     if (!scene) return nullptr;
-    State& s = StateFor(*scene);
+    State& s = CurrentState();
     // The held T reads as none from the call of Destroy on, while its OnDestroy
     // only comes at the end of the frame: it counts as destroyed already, so
     // nothing torn down before it can make a new holder.
@@ -79,6 +71,6 @@ T* SingletonComponent<T>::Instance() {
 
 template <class T>
 void SingletonComponent<T>::OnDestroy() {
-    StateFor(gameObject().scene()).applicationIsQuitting = true;
+    CurrentState().applicationIsQuitting = true;
     OnSingletonDestroy();
 }

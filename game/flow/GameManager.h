@@ -16,7 +16,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "engine/time/Routine.h"
+#include "engine/routine/Routine.h"
 #include "game/core/SingletonComponent.h"
 #include "game/core/UserData.h"
 

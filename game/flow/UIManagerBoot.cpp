@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Memory.h"
-#include "engine/time/Routine.h"
+#include "engine/routine/Routine.h"
 #include "game/core/Const.h"
 #include "game/core/PreLoader.h"
 #include "game/flow/GameManager.h"

@@ -12,7 +12,7 @@
 #include <array>
 
 #include "engine/object/Ref.h"
-#include "engine/time/Routine.h"
+#include "engine/routine/Routine.h"
 #include "game/core/Const.h"
 #include "game/core/SingletonComponent.h"
 

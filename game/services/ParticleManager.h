@@ -21,7 +21,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/Ref.h"
-#include "engine/time/Routine.h"
+#include "engine/routine/Routine.h"
 #include "game/core/PreLoader.h"
 #include "game/core/SingletonComponent.h"
 

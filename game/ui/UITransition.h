@@ -9,7 +9,7 @@
 // screen manager activates it before it starts the menu or play transition.
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "engine/time/Routine.h"
+#include "engine/routine/Routine.h"
 #include "game/flow/UISTATE.h"
 
 namespace engine {

@@ -11,11 +11,9 @@ namespace {
 class InputTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
-        Input::Reset();
         Input::SetScreenSize(540, 960, 1080, 1920);  // a high-DPI window: two pixels a point
         Input::Install(engine);
     }
-    void TearDown() override { Input::Reset(); }
 
     static void Key(SDL_Scancode code, bool down, bool repeat = false) {
         SDL_Event e{};

@@ -11,11 +11,7 @@ namespace {
 
 class Cameras : public enginetest::EngineTest {
 protected:
-    void SetUp() override {
-        Screen::Reset();
-        Screen::SetDrawableSize(540, 960, 540, 960, 96.f);
-    }
-    void TearDown() override { Screen::Reset(); }
+    void SetUp() override { Screen::SetDrawableSize(540, 960, 540, 960, 96.f); }
     Camera* Make(const char* name, const char* tag = "Untagged") {
         GameObject* go = GameObject::Create(name);
         go->tag = tag;

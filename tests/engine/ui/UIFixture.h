@@ -31,10 +31,6 @@ protected:
         canvasObject = GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
     }
-    void TearDown() override {
-        Screen::Reset();
-        UI::SetSafeArea({});
-    }
 
     // An object with a rect under `parent` (the canvas when null).
     GameObject* Rect(const char* name, GameObject* parent = nullptr, Vec2 size = {100, 100},

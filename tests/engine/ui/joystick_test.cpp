@@ -15,15 +15,10 @@ protected:
     VirtualJoystick* stick = nullptr;
     void SetUp() override {
         UITest::SetUp();
-        Input::Reset();
         GameObject* area = Rect("PlayArea");
         area->GetComponent<RectTransform>()->Stretch();
         stick = area->AddComponent<VirtualJoystick>();
         stick->radius = 100;
-    }
-    void TearDown() override {
-        Input::Reset();
-        UITest::TearDown();
     }
     Vec2 Axes() { return {Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")}; }
 };

@@ -16,8 +16,6 @@ namespace {
 
 class ScreenOptimizerTest : public enginetest::EngineTest {
 protected:
-    void TearDown() override { Screen::Reset(); }
-
     // A scaler on a screen of w x h, its four labels connected, measuring frames of
     // 1/fps seconds from a smoothed value already at that rate.
     ScreenOptimizer& Make(int w, int h, float fps) {

@@ -1,10 +1,8 @@
-#include "engine/time/RoutineScheduler.h"
+#include "engine/routine/RoutineScheduler.h"
 
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/object/Component.h"
-#include "engine/time/Engine.h"
 
 namespace engine {
 
@@ -164,16 +162,16 @@ void RoutineScheduler::ResumeFixedStep() {
 
 namespace detail {
 void SuspendUntilNextFrame(coro::coroutine_handle<> h) {
-    Engine::Current().routines().WaitNextFrame(h);
+    RoutineScheduler::Current()->WaitNextFrame(h);
 }
 void SuspendUntilFixedStep(coro::coroutine_handle<> h) {
-    Engine::Current().routines().WaitFixedStep(h);
+    RoutineScheduler::Current()->WaitFixedStep(h);
 }
 void SuspendForScaled(coro::coroutine_handle<> h, double s) {
-    Engine::Current().routines().WaitScaled(h, s);
+    RoutineScheduler::Current()->WaitScaled(h, s);
 }
 void SuspendForReal(coro::coroutine_handle<> h, double s) {
-    Engine::Current().routines().WaitReal(h, s);
+    RoutineScheduler::Current()->WaitReal(h, s);
 }
 }  // namespace detail
 

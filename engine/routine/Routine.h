@@ -19,7 +19,7 @@
 #include <exception>
 #include <utility>
 
-#include "engine/time/Coro.h"
+#include "engine/routine/Coro.h"
 
 namespace engine {
 

@@ -1,12 +1,13 @@
 #pragma once
 // Owns the started frame routines and the waits they are suspended on.
 // Timed waits sit in min-heaps keyed by their due time, so a routine that is
-// waiting costs nothing per frame until it is due.
+// waiting costs nothing per frame until it is due. Each engine owns one and makes
+// it current with itself; a routine's waits go to the current one.
 #include <cstdint>
 #include <queue>
 #include <vector>
 
-#include "engine/time/Routine.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
 
@@ -14,6 +15,10 @@ class RoutineScheduler {
 public:
     RoutineScheduler();
     ~RoutineScheduler();
+
+    // The current engine's scheduler, or nullptr with no engine.
+    static RoutineScheduler* Current() { return current_; }
+    static void SetCurrent(RoutineScheduler* s) { current_ = s; }
 
     RoutineHandle Start(Component* owner, Routine routine);
     // Safe on a stale handle and from inside the routine itself (its frame is then
@@ -78,6 +83,7 @@ private:
     uint64_t frame_ = 0;
     size_t running_ = 0;
     bool warnedBadWait_ = false;
+    static inline RoutineScheduler* current_ = nullptr;
 };
 
 }  // namespace engine

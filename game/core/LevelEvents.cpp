@@ -1,31 +1,30 @@
 #include "game/core/LevelEvents.h"
 
-#include <cstdint>
 #include <memory>
 
+#include "engine/core/Services.h"
 #include "engine/object/Scene.h"
 
 namespace {
 
-// Like the singletons' state: one hub, belonging to the scene whose serial it
-// carries. A scene made later (the next engine) gets a fresh hub, so listeners
-// of an engine that is gone are never called.
+// Like the singletons' state: one hub, kept with the current engine's services
+// and gone with that engine, so a later engine (the next test) gets a fresh hub
+// and listeners of an engine that is gone are never called.
 struct Slot {
-    uint64_t scene = 0;
+    const engine::Scene* scene = nullptr;
     std::unique_ptr<LevelEvents> hub;
 };
 
 Slot& TheSlot() {
-    static Slot slot;
-    return slot;
+    return engine::EngineServices::Current().Get<Slot>();
 }
 
 }  // namespace
 
 LevelEvents& LevelEvents::Of(const engine::Scene& scene) {
     Slot& slot = TheSlot();
-    if (!slot.hub || slot.scene != scene.serial()) {
-        slot.scene = scene.serial();
+    if (!slot.hub || slot.scene != &scene) {
+        slot.scene = &scene;
         slot.hub = std::make_unique<LevelEvents>();
     }
     return *slot.hub;
@@ -33,5 +32,5 @@ LevelEvents& LevelEvents::Of(const engine::Scene& scene) {
 
 LevelEvents* LevelEvents::Find(const engine::Scene& scene) {
     Slot& slot = TheSlot();
-    return slot.hub && slot.scene == scene.serial() ? slot.hub.get() : nullptr;
+    return slot.hub && slot.scene == &scene ? slot.hub.get() : nullptr;
 }

@@ -4,6 +4,7 @@
 // allocations of a frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -81,6 +82,34 @@ void BM_StageCopy(benchmark::State& state) {
     state.counters["objects"] = objects;
 }
 BENCHMARK(BM_StageCopy)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A stage's load as the first of a process: the asset cache empty, so the stage's
+// and the scenery's files are read and compiled, then copied into the scene, with
+// the load's four physics steps. Timed from the start of the load to the stage in
+// place; the very first iteration (the process's own first load) is reported too.
+void BM_FirstStageLoad(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    static bool firstOfProcess = true;
+    static double first = -1;
+    for (auto _ : state) {
+        Game game;
+        game.gm->SetLevel(static_cast<int>(state.range(0)));
+        auto t0 = Clock::now();
+        game.gm->StartCoroutine(game.gm->LoadLevel(false));
+        for (int i = 0; i < 5; ++i) game.engine.Tick(0.02);  // one physics step each
+        if (!game.gm->LevelController()) {
+            state.SkipWithError("the stage did not load");
+            return;
+        }
+        double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(seconds);
+        if (firstOfProcess) first = seconds * 1e3;
+        firstOfProcess = false;
+    }
+    if (first >= 0) state.counters["first_of_process_ms"] = first;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FirstStageLoad)->Arg(1)->Arg(25)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Stage3Frame(benchmark::State& state) {
     Game game;

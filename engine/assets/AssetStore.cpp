@@ -27,6 +27,9 @@ struct State {
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache;
     // Forgotten assets, kept for whoever still holds them.
     std::vector<std::unique_ptr<Asset>> forgotten;
+    // The root with every link resolved, found at the first lookup that needs it.
+    std::filesystem::path rootReal;
+    bool rootRealKnown = false;
 };
 // This engine's (see engine/core/Services.h).
 State& S() {
@@ -38,6 +41,37 @@ void AssetStore::SetRoot(const std::filesystem::path& root) {
     S().root = root;
     ClearCache();
 }
+
+namespace {
+
+// Whether `path` (safe: relative, no "." or "..") names a file that really lies
+// under the root. Without a symbolic link on the way below the root it does; with
+// one, the link could lead anywhere, so the whole path is resolved and compared.
+bool InsideRoot(const std::filesystem::path& root, std::string_view path, const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path at = root;
+    bool linked = false;
+    for (const auto& part : std::filesystem::path(path)) {
+        at /= part;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) {
+            linked = true;
+            break;
+        }
+    }
+    if (!linked) return true;
+    State& s = S();
+    if (!s.rootRealKnown) {
+        s.rootReal = std::filesystem::weakly_canonical(root, ec);
+        if (ec) return false;
+        s.rootRealKnown = true;
+    }
+    auto real = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto rel = real.lexically_relative(s.rootReal);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
 
 const std::filesystem::path& AssetStore::Root() {
     return S().root;
@@ -91,11 +125,7 @@ std::optional<std::filesystem::path> AssetStore::Resolve(std::string_view path,
         std::filesystem::path file = S().root / (std::string(path) + ext);
         if (std::filesystem::is_regular_file(file, ec)) {
             // A symbolic link inside the root could still point outside it.
-            auto real = std::filesystem::weakly_canonical(file, ec);
-            auto rootReal = std::filesystem::weakly_canonical(S().root, ec);
-            if (ec) continue;
-            auto rel = real.lexically_relative(rootReal);
-            if (rel.empty() || *rel.begin() == "..") {
+            if (!InsideRoot(S().root, std::string(path) + ext, file)) {
                 Log::Warning("resource \"" + std::string(path) +
                              "\" refused: resolves outside the asset root");
                 return std::nullopt;
@@ -155,6 +185,7 @@ Asset* AssetStore::Put(std::type_index kind, std::string_view path, std::unique_
 void AssetStore::ClearCache() {
     S().cache.clear();
     S().forgotten.clear();
+    S().rootRealKnown = false;
 }
 
 int AssetStore::Forget(std::string_view prefix) {

@@ -268,15 +268,15 @@ void Renderer::Impl::ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
     bool exact = rw == dw && rh == dh;
-    // A whole-number scale (50 %) repeats each pixel: drawn as one textured
-    // triangle with the nearest pixel, crisp and, on a software rasteriser, faster
-    // than a blit. Other scales blend neighbours, where the driver's linear blit
-    // measured faster than drawing; so does the same-size copy (a depth texture).
-    bool whole = !exact && dw % rw == 0 && dh % rh == 0;
-    const gl::Program* p = whole ? &program(gl::ProgramKind::SCALE_UP) : nullptr;
+    // Drawn as one textured triangle taking the nearest pixel: as crisp as the
+    // full-size frame (at 75 % every third pixel shows twice, which nobody sees at
+    // a phone's density), where a linear filter softens every edge, and on a
+    // software rasteriser a filtered fetch costs about three times a nearest one
+    // over the whole window. The same-size copy (a depth texture) stays a blit.
+    const gl::Program* p = exact ? nullptr : &program(gl::ProgramKind::SCALE_UP);
     if (!p || !p->id() || p->flat()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.framebuffer());
-        glBlitFramebuffer(0, 0, rw, rh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, rw, rh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         ++stats.drawCalls;
         return;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/time/Engine.h"
 
 using namespace engine;
@@ -58,3 +59,20 @@ static void BM_AudioFrameWithOneShot(benchmark::State& state) {
     Audio::Install(nullptr);
 }
 BENCHMARK(BM_AudioFrameWithOneShot);
+
+// What a call through a service's static facade costs: each one reads the current
+// engine's state. Three facades, read in turn, as game code reads them in a frame.
+static void BM_ServiceFacadeRead(benchmark::State& state) {
+    Engine engine;
+    Input::InjectKeyDown(KeyCode::W);
+    Input::BeginFrame();
+    int sum = 0;
+    for (auto _ : state) {
+        sum += Input::GetKey(KeyCode::W);
+        sum += Screen::width();
+        sum += Audio::paused();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+BENCHMARK(BM_ServiceFacadeRead);

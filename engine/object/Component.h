@@ -50,7 +50,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Frame routines run on this component. See engine/time/Routine.h.
+    // Frame routines run on this component. See engine/routine/Routine.h.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();

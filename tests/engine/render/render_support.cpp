@@ -31,9 +31,7 @@ void RenderTest::SetUp() {
         GTEST_SKIP()
             << "no offscreen GL context (SDL offscreen driver with Mesa/EGL); rendering tests skipped";
     w->MakeCurrent();
-    Screen::Reset();
     Screen::SetDrawableSize(w->width(), w->height(), w->width(), w->height(), 96.f);
-    RenderSettings::Reset();
     auto r = std::make_unique<Renderer>();
     renderer = r.get();
     engine.SetRenderer(std::move(r));
@@ -44,8 +42,6 @@ void RenderTest::TearDown() {
         for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::ERROR) << line.text;
     }
     gl::ClearOverrides();
-    Screen::Reset();
-    RenderSettings::Reset();
 }
 
 Image RenderTest::Frame() {

@@ -166,7 +166,6 @@ TEST_F(Routing, AListenerThatShowsABlockerStopsTheNextTapOfTheSameFrame) {
 }
 
 TEST_F(Routing, FingersFromTheInputModuleReachControls) {
-    Input::Reset();
     Input::Install(engine);
     int clicks = 0;
     Button* b = MakeButton("A", {0, 0}, &clicks);
@@ -184,7 +183,6 @@ TEST_F(Routing, FingersFromTheInputModuleReachControls) {
     Input::InjectPointerUp(8, px + Vec2(900, 0));
     Tick(2);
     EXPECT_EQ(clicks, 1);
-    Input::Reset();
 }
 
 TEST_F(Routing, WindowAndCanvasCoordinatesRoundTrip) {

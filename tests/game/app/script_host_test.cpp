@@ -41,7 +41,6 @@ protected:
         std::filesystem::path root = TIPTOE_BINARY_DIR "/assets";
         if (AssetStore::Root() != root) AssetStore::SetRoot(root);
         UI::SetScreenSize(GetParam().width, GetParam().height);
-        Input::Reset();
         Input::Install(engine);
         GameObject* canvas = GameObject::Create("Canvas");
         canvas->AddComponent<Canvas>();
@@ -59,10 +58,6 @@ protected:
             if (e["ev"] == "click") clicks.push_back(e["path"]);
             if (runner) runner->OnEvent(e);
         });
-    }
-    void TearDown() override {
-        Input::Reset();
-        Screen::Reset();
     }
     // Runs `text`; `each` sees every frame after it ran.
     void Run(const std::string& text, const std::function<void()>& each = {}) {

@@ -23,14 +23,10 @@ protected:
         std::filesystem::temp_directory_path() / ("session_" + std::to_string(::getpid()) + ".script");
 
     void SetUp() override {
-        engine::Screen::Reset();  // 540 x 960: one pixel is two canvas units
-        Input::Reset();
+        // The screen starts at 540 x 960: one pixel is two canvas units.
         Input::Install(engine);
     }
-    void TearDown() override {
-        Input::Reset();
-        std::filesystem::remove(file);
-    }
+    void TearDown() override { std::filesystem::remove(file); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Tick(1.0 / 60.0);
     }

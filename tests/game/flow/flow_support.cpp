@@ -211,7 +211,6 @@ void FlowTest::SetUp() {
 
     Audio::Install(std::make_unique<RecordingAudioBackend>());
     Haptics::Install(std::make_unique<RecordingHaptics>());
-    Input::Reset();
     Input::Install(engine);
     Trace::SetSink(&traceSink);
 }
@@ -219,8 +218,6 @@ void FlowTest::SetUp() {
 void FlowTest::TearDown() {
     Trace::SetSink(nullptr);
     scene().Clear();
-    Input::Reset();
-    RenderSettings::Reset();
     Haptics::Install(nullptr);
     Audio::Install(nullptr);
     Vibration::vibrationEnabled = true;

@@ -30,7 +30,6 @@ protected:
         previousRoot = AssetStore::Root();
         AssetStore::ClearCache();
         AssetStore::SetRoot(TIPTOE_BINARY_DIR "/assets");
-        Input::Reset();
         Input::Install(engine);
         engine::Screen::SetDrawableSize(1080, 1920, 1080, 1920, 96);
         canvas = GameObject::Create("Canvas");
@@ -48,8 +47,6 @@ protected:
     }
     void TearDown() override {
         scene().Clear();
-        Input::Reset();
-        engine::Screen::Reset();
         AssetStore::ClearCache();
         AssetStore::SetRoot(previousRoot);
     }

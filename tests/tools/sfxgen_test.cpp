@@ -144,4 +144,40 @@ TEST(GeneratedSounds, TheSameProgramWritesTheSameBytes) {
     fs::remove_all(tmp);
 }
 
+// The browser's package carries the effects as Ogg Vorbis: each must be the same
+// clip as the WAV (same length, so a clip's timing is the same in both builds),
+// still clear of -1 dBFS after lossy coding and close to it, and together a
+// fraction of the size (a clip of a few hundredths of a second is mostly the
+// coder's 4 KB of headers, so only the whole set shrinks fourfold).
+TEST(GeneratedSounds, EffectsAsOggKeepLengthPeakAndRestAtAFractionOfTheSize) {
+    fs::path tmp = fs::temp_directory_path() /
+                   ("tiptoe_sfxogg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(tmp);
+    uintmax_t oggBytes = 0, wavBytes = 0;
+    for (std::string_view name : sfx::EFFECT_NAMES) {
+        SCOPED_TRACE(std::string(name));
+        const fs::path ogg = tmp / (std::string(name) + ".ogg");
+        ASSERT_TRUE(engine::WriteOggVorbis(ogg, sfx::MakeEffect(name), sfx::EFFECT_QUALITY));
+        auto wav = engine::ReadSoundFile(EffectFile(name));
+        auto decoded = engine::ReadSoundFile(ogg);
+        ASSERT_TRUE(wav && decoded);
+        EXPECT_EQ(decoded->frames(), wav->frames());
+        EXPECT_EQ(decoded->sampleRate, wav->sampleRate);
+        EXPECT_LE(Peak(*decoded), MINUS_1_DBFS);
+        // The coder rings a little into the first and last samples (measured up to
+        // 0.025, -32 dBFS, where each clip's own attack follows at once).
+        EXPECT_LT(std::fabs(decoded->samples.front()), 0.04f);
+        EXPECT_LT(std::fabs(decoded->samples.back()), 0.04f);
+        // Close to the original: the coding error well under the sound itself.
+        PcmBuffer diff = *wav;
+        for (size_t i = 0; i < diff.samples.size(); ++i) diff.samples[i] -= decoded->samples[i];
+        EXPECT_LT(Rms(diff, 0, diff.frames()), 0.1 * Rms(*wav, 0, wav->frames()));
+        EXPECT_LT(fs::file_size(ogg), fs::file_size(EffectFile(name)));
+        oggBytes += fs::file_size(ogg);
+        wavBytes += fs::file_size(EffectFile(name));
+    }
+    EXPECT_LT(oggBytes * 4, wavBytes);
+    fs::remove_all(tmp);
+}
+
 }  // namespace

@@ -18,6 +18,9 @@ inline constexpr std::string_view MUSIC_NAME = "BGM";
 inline constexpr double EFFECT_PEAK = 0.79;  // -2 dBFS
 inline constexpr double MUSIC_PEAK = 0.70;   // -3.1 dBFS before encoding
 inline constexpr float MUSIC_QUALITY = 0.2f;
+// The effects as Ogg Vorbis (the browser's package): short, bright clips keep
+// their attack better a little above the music's quality.
+inline constexpr float EFFECT_QUALITY = 0.4f;
 
 // Mono, 44.1 kHz. An unknown name gives an empty buffer.
 engine::PcmBuffer MakeEffect(std::string_view name);

@@ -9,14 +9,9 @@ import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startServer } from '../serve.mjs';
+import { ARGS, CHROMIUM, PHONE } from './browser.mjs';
 
 const [site, e2e, out, ...only] = process.argv.slice(2);
-const CHROMIUM = process.env.TIPTOE_CHROMIUM || '/usr/bin/chromium';
-// No outside network here, nor anything of the browser's own that would look for it.
-const ARGS = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--no-first-run', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--autoplay-policy=no-user-gesture-required'];
-export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // One page of the game with its trace collected from the console.
 class Game {
@@ -96,13 +91,34 @@ test('boot', async ({ newGame, url, figures }) => {
   await g.open(url + '?trace&data=memory');
   const menu = await g.menu();
   await g.waitFor('bgm', { clip: 'BGM' }, 5);
-  const frame = g.find('log', { text: 'first frame on screen' });
-  figures.boot = { firstFrame: frame && frame.at, menu: menu.at, menuGameTime: menu.rt };
+  // The boot's steps from the files being there (the page's marks), the MENU by its frame.
+  figures.boot = await g.page.evaluate((menuFrame) => {
+    const mark = (name) => performance.getEntriesByName(name)[0]?.startTime;
+    const files = mark('tiptoe-files');
+    const f = window.Module.frameTimes();
+    const s = (t) => +((t - files) / 1000).toFixed(3);
+    return { files: +(files / 1000).toFixed(3), runtime: s(mark('tiptoe-runtime')), main: s(mark('tiptoe-main')),
+      firstFrame: s(mark('tiptoe-first-frame')), menu: s(f.start[menuFrame - f.first]) };
+  }, menu.frame);
+  figures.boot.menuGameTime = menu.rt;
   console.log('boot figures: ' + JSON.stringify(figures.boot));
   g.check();
 });
 
-test('touch-walks-and-script-wins', async ({ newGame, url }) => {
+// Frames per second and the game's own time per frame (median and 90th
+// percentile, ms) over the frames numbered from..to, off the page's frame record.
+async function playFigures(g, from, to) {
+  return g.page.evaluate(([a, b]) => {
+    const f = window.Module.frameTimes();
+    const i0 = Math.max(a - f.first, 0), i1 = Math.min(b - f.first, f.cpu.length - 1);
+    const cpu = f.cpu.slice(i0, i1 + 1).sort((x, y) => x - y);
+    const q = (p) => +cpu[Math.min(cpu.length - 1, Math.floor(p * cpu.length))].toFixed(2);
+    const seconds = (f.start[i1] - f.start[i0]) / 1000;
+    return { frames: i1 - i0, fps: +((i1 - i0) / seconds).toFixed(1), cpuMs: q(0.5), cpuMsP90: q(0.9) };
+  }, [from, to]);
+}
+
+test('touch-walks-and-script-wins', async ({ newGame, url, figures }) => {
   const g = await newGame();
   await g.open(url + '?trace&data=memory&start-level=1');
   await g.menu();
@@ -115,7 +131,10 @@ test('touch-walks-and-script-wins', async ({ newGame, url }) => {
   // A stage won by a script, in real time.
   const s = await newGame();
   await s.open(url + '?trace&data=memory&start-level=4&script=scripts/stage4_win.script');
-  await s.waitFor('active', { path: 'Canvas/Win', value: true }, 60);
+  const playing = await s.waitFor('active', { path: 'Canvas/Gameplay', value: true }, 30);
+  const won = await s.waitFor('active', { path: 'Canvas/Win', value: true }, 60);
+  figures.play = await playFigures(s, playing.frame, won.frame);
+  console.log('play figures: ' + JSON.stringify(figures.play));
   g.check();
   s.check();
 });
@@ -203,6 +222,124 @@ test('offline', async ({ newGame, url, server }) => {
   g.check();
 });
 
+// A browser without WebGL2 gets the page's plain message, and the game's files are
+// not even fetched.
+test('no-webgl2', async ({ newGame, url }) => {
+  const g = await newGame();
+  await g.page.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+    };
+  });
+  const fetched = [];
+  g.page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+  await g.open(url);
+  await g.page.waitForSelector('#message:not([hidden])', { timeout: 5000 });
+  const text = await g.page.textContent('#text');
+  if (!text.includes('WebGL2')) throw new Error('the plain page says: ' + text);
+  if (await g.page.isVisible('#retry')) throw new Error('a Retry button for a browser that cannot run the game');
+  if (fetched.some((f) => f.startsWith('/tiptoe.'))) throw new Error('the game was downloaded: ' + fetched.join(' '));
+  g.check();
+});
+
+// One of the game's files fails to download: the error and a Retry button, and the
+// retry fetches what is missing and starts the game.
+test('failed-download-retry', async ({ newGame, url }) => {
+  // No service worker, so every fetch is the page's own and can be failed.
+  const g = await newGame({ serviceWorkers: 'block' });
+  let failures = 0;
+  await g.page.route('**/tiptoe.data', (route) => {
+    if (failures++ === 0) return route.fulfill({ status: 503, body: 'busy' });
+    return route.continue();
+  });
+  // The browser reports the failed fetch on its console; that is the test's own doing.
+  const expected = (e) => e.includes('503');
+  await g.open(url + '?trace&data=memory');
+  await g.page.waitForSelector('#retry:not([hidden])', { timeout: 15000 });
+  const text = await g.page.textContent('#text');
+  if (!text.includes('tiptoe.data') || !text.includes('503')) throw new Error('the error says: ' + text);
+  g.errors = g.errors.filter((e) => !expected(e));
+  await g.page.tap('#retry');
+  await g.menu();
+  if (failures !== 2) throw new Error(`tiptoe.data fetched ${failures} times, not twice`);
+  g.errors = g.errors.filter((e) => !expected(e));
+  g.check();
+});
+
+// A damaged store in IndexedDB is handled as on desktop: kept aside under another
+// name, a fresh record, and one line on the menu; the game then plays as for a new player.
+test('corrupt-save', async ({ newGame, url }) => {
+  const g = await newGame();
+  await g.open(url + '?trace');
+  await g.menu();
+  await g.page.waitForFunction(() => window.Module.saveMounted);
+  await g.page.evaluate(() => new Promise((resolve, reject) => {
+    window.FS.writeFile('/save/prefs.db', 'not a database, '.repeat(256));
+    window.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+  }));
+  // The store is opened before the trace is, so its report is read off the console.
+  const said = [];
+  g.page.on('console', (m) => said.push(m.text()));
+  g.events.length = 0;
+  g.t0 = Date.now();
+  await g.page.reload();
+  await g.menu();
+  await g.waitFor('active', { path: 'Canvas/MainMenu/SaveNotice/Pill', value: true }, 5);
+  const report = said.find((t) => t.includes('prefs.db is unreadable'));
+  if (!report || !report.includes('fresh store')) throw new Error('no report of the damaged store');
+  const files = await g.page.evaluate(() => window.FS.readdir('/save'));
+  if (!files.includes('prefs.db') || !files.some((f) => f.startsWith('prefs.db.unreadable-')))
+    throw new Error('the damaged store was not kept aside: ' + files.join(' '));
+  await g.tapCanvas(540, 500);
+  await g.waitFor('active', { path: 'Canvas/Tutorial', value: true }, 10);
+  const notices = g.events.filter((e) => e.ev === 'active' && e.path.endsWith('SaveNotice/Pill') && e.value);
+  if (notices.length !== 1) throw new Error(`${notices.length} notices`);
+  g.check();
+});
+
+// A gamepad as the browser's gamepad API gives it to SDL (a stand-in for
+// navigator.getGamepads, since headless chromium has no pads): its stick walks the
+// player onto stage 1's coin, and its Start button pauses the stage.
+test('gamepad', async ({ newGame, url }) => {
+  const g = await newGame();
+  await g.page.addInitScript(() => {
+    const button = () => ({ pressed: false, touched: false, value: 0 });
+    const pad = {
+      id: 'Stand-in pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+      timestamp: performance.now(), axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button),
+    };
+    window.standInPad = {
+      set(axes, pressed = []) {
+        pad.axes = axes;
+        pad.buttons = pad.buttons.map((b, i) => ({ ...b, pressed: pressed.includes(i), value: pressed.includes(i) ? 1 : 0 }));
+        pad.timestamp = performance.now();
+      },
+    };
+    navigator.getGamepads = () => [pad];
+  });
+  await g.open(url + '?trace&data=memory&start-level=1');
+  await g.menu();
+  await g.tapCanvas(540, 500);
+  await g.waitFor('active', { path: 'Canvas/Gameplay', value: true }, 10);
+  await new Promise((r) => setTimeout(r, 700));
+  // Up the stage from the player's start, a little to the right, as the touch case
+  // walks: pushed over a few frames, as a thumb does (SDL takes a stick's first
+  // reported value for its resting place).
+  for (const push of [0.1, 0.4, 0.7, 1]) {
+    await g.page.evaluate((k) => window.standInPad.set([0.12 * k, -k, 0, 0]), push);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  await g.waitFor('sfx', { clip: 'Buy' }, 10);
+  await g.page.evaluate(() => window.standInPad.set([0, 0, 0, 0]));
+  const n = g.events.length;
+  await g.page.evaluate(() => window.standInPad.set([0, 0, 0, 0], [9]));  // Start
+  await new Promise((r) => setTimeout(r, 300));
+  await g.page.evaluate(() => window.standInPad.set([0, 0, 0, 0]));
+  await g.waitFor('active', { path: 'Canvas/Pause', value: true }, 5, n);
+  g.check();
+});
+
 // The menu drawn in the browser (WebGL2 on SwiftShader) against the desktop build's
 // offscreen picture of the same state at the same size (GL on Mesa). Tolerance: a mean
 // difference of at most 4 of 255 per channel and at most 2 % of the pixels off by more
@@ -257,8 +394,8 @@ for (const c of cases) {
     url: server.url,
     server,
     figures,
-    newGame: async () => {
-      const ctx = await browser.newContext(PHONE);
+    newGame: async (options = {}) => {
+      const ctx = await browser.newContext({ ...PHONE, ...options });
       contexts.push(ctx);
       return new Game(await ctx.newPage());
     },

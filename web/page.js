@@ -195,8 +195,16 @@
     safeArea();
   }
 
+  const FRAMES = 600;
+  const frames = { count: 0, start: new Float64Array(FRAMES), cpu: new Float64Array(FRAMES) };
+  let frameStart = 0;
+
   function start() {
     started = true;
+    // The boot's steps, as marks on the page's timeline: the files are there, the
+    // runtime is ready (WebAssembly compiled, data unpacked), main has set the game
+    // up, the first frame is drawn.
+    performance.mark('tiptoe-files');
     window.Module = {
       canvas,
       arguments: args,
@@ -246,8 +254,31 @@
         });
       }],
       onRuntimeInitialized: () => {
+        performance.mark('tiptoe-runtime');
         $('loading').hidden = true;
         hookPage();
+      },
+      postRun: [() => performance.mark('tiptoe-main')],
+      // Each frame's time in the game's code (the engine's tick and its GL calls),
+      // and when it began (the page's clock), for the last FRAMES frames:
+      // Module.frameTimes().
+      preMainLoop: () => { frameStart = performance.now(); },
+      postMainLoop: () => {
+        const end = performance.now();
+        if (!frames.count++) performance.mark('tiptoe-first-frame');
+        const i = frames.count % FRAMES;
+        frames.start[i] = frameStart;
+        frames.cpu[i] = end - frameStart;
+      },
+      frameTimes: () => {
+        const n = Math.min(frames.count, FRAMES);
+        // start[i] and cpu[i] are of frame number first + i (the trace's "frame").
+        const out = { first: frames.count - n + 1, start: [], cpu: [] };
+        for (let k = frames.count - n + 1; k <= frames.count; k++) {
+          out.start.push(frames.start[k % FRAMES]);
+          out.cpu.push(frames.cpu[k % FRAMES]);
+        }
+        return out;
       },
       onAbort: (what) => showMessage('Tiptoe stopped with an error (' + what + ').', () => location.reload()),
     };

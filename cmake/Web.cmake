@@ -59,8 +59,10 @@ endforeach()
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
-# nlohmann-json throws on bad input and the loaders catch it.
-add_compile_options(-fexceptions)
+# nlohmann-json throws on bad input and the loaders catch it: with WebAssembly's
+# own exceptions (every browser with tail calls has them), which make a smaller
+# module than the runtime's emulation through JavaScript and no slower a frame.
+add_compile_options(-fwasm-exceptions)
 # libc++ 13 has coroutines only as <experimental/coroutine> (engine/routine/Coro.h
 # picks it), which clang 14 warns is going away.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
@@ -69,7 +71,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # current browser; the page checks for it).
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 set(TIPTOE_THREADS OFF)
 
 add_subdirectory(engine)

@@ -63,7 +63,7 @@
   // As on the command line, a jump to a level never touches the player's own save.
   const memoryOnly = params.get('data') === 'memory' || params.has('start-level');
   args.push('--data-dir', memoryOnly ? '/memory' : SAVE_DIR);
-  for (const name of ['seed', 'start-level']) {
+  for (const name of ['seed', 'start-level', 'dt']) {
     if (params.has(name)) args.push('--' + name, params.get(name));
   }
   if (params.has('trace')) args.push('--trace', '/dev/trace');

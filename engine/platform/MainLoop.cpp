@@ -25,7 +25,8 @@ MainLoop::~MainLoop() {
 bool MainLoop::Frame() {
     SdlEvents::Pump();
     if (engine_.quitRequested()) return false;
-    engine_.Tick(pacer_.Measure());
+    const double measured = pacer_.Measure();
+    engine_.Tick(fixedStep_ > 0 ? fixedStep_ : measured);
     if (window_) {
         window_->Present();
         // Start-up measurements look for this line.

@@ -21,12 +21,17 @@ public:
     bool Frame();
     // Frames until quit.
     void Run();
+    // Every frame advances the game by `dt` real seconds, however long it took
+    // (0: the measured time). A scripted run in a window or a browser then steps
+    // exactly as a headless one, at whatever rate the frames come.
+    void SetFixedStep(double dt) { fixedStep_ = dt; }
 
 private:
     Engine& engine_;
     Window* window_;
     FramePacer pacer_;
     bool presented_ = false;
+    double fixedStep_ = 0;
     int windowListener_ = 0;
 };
 

@@ -111,6 +111,8 @@ bool AppRun::Start(int& exitCode) {
     });
     listening_ = true;
     if (!headless_) loop_.emplace(engine_, devices_.window());
+    // A script run with --dt steps by it in a window too, frame for frame as headless.
+    if (loop_ && runner_ && options_.dtGiven) loop_->SetFixedStep(options_.dt);
     return true;
 }
 

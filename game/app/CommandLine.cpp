@@ -172,7 +172,7 @@ struct Parser {
             out.seed = s;
             return true;
         }
-        if (name == "--dt") return Seconds(name, out.dt);
+        if (name == "--dt") return out.dtGiven = true, Seconds(name, out.dt);
         if (name == "--script") return InputFile(name, out.scriptFile);
         if (name == "--trace") return OutputFile(name, out.traceFile);
         if (name == "--screenshot") return OutputFile(name, out.screenshotFile);
@@ -333,7 +333,8 @@ std::string CommandLineUsage() {
            "  --data-dir DIR      where the saved game lives (headless default: memory only)\n"
            "  --assets DIR        the asset folder (default: beside the executable)\n"
            "  --seed N            seed of every random draw\n"
-           "  --dt SECONDS        real time per headless frame (default 1/60, 0.0001 to 1/3)\n"
+           "  --dt SECONDS        real time per headless frame (default 1/60, 0.0001 to 1/3);\n"
+           "                      with --script in a window, every frame steps by it too\n"
            "  --script FILE       run a script (docs/scripting.md); exit 0 at its end, 1 on an error\n"
            "  --trace FILE        write the event trace (JSON lines)\n"
            "  --render offscreen  draw headless frames offscreen, so screenshots work\n"

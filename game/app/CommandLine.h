@@ -24,6 +24,7 @@ struct CommandLine {
     std::filesystem::path assetsDir;  // empty: beside the executable
     std::optional<uint64_t> seed;
     double dt = 1.0 / 60.0;  // real seconds per frame when headless
+    bool dtGiven = false;    // --dt given: a scripted window run steps by it too
     std::filesystem::path scriptFile;
     std::filesystem::path traceFile;
     bool renderOffscreen = false;

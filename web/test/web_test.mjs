@@ -128,11 +128,13 @@ test('touch-walks-and-script-wins', async ({ newGame, url, figures }) => {
   // Straight up the stage from the player's start: the coin at (3.3, 1.8) lies on the way.
   await g.drag([540, 700], [565, 900], 4);
   await g.waitFor('sfx', { clip: 'Buy' }, 10);
-  // A stage won by a script, in real time.
-  const s = await newGame();
-  await s.open(url + '?trace&data=memory&start-level=4&script=scripts/stage4_win.script');
-  const playing = await s.waitFor('active', { path: 'Canvas/Gameplay', value: true }, 30);
-  const won = await s.waitFor('active', { path: 'Canvas/Win', value: true }, 60);
+  // A stage won by a script. In fixed steps of 1/20 s (?dt=), as a headless run
+  // steps, so the walk is the same at whatever rate the browser draws; at the
+  // pixel ratio of 1, which draws faster than 3 and changes nothing of the play.
+  const s = await newGame({ deviceScaleFactor: 1 });
+  await s.open(url + '?trace&data=memory&seed=1&dt=0.05&start-level=4&script=scripts/stage4_win.script');
+  const playing = await s.waitFor('active', { path: 'Canvas/Gameplay', value: true }, 60);
+  const won = await s.waitFor('active', { path: 'Canvas/Win', value: true }, 120);
   figures.play = await playFigures(s, playing.frame, won.frame);
   console.log('play figures: ' + JSON.stringify(figures.play));
   g.check();

@@ -8,10 +8,10 @@ cmake_minimum_required(VERSION 3.25)
 set(FALLBACK_FONT DejaVuSans)
 set(KEEP_FONTS Quicksand-Bold ${FALLBACK_FONT})
 # What of the fallback face is kept: the code points a text can reach it for
-# (Latin, punctuation, currency, arrows, mathematical operators, shapes, symbols,
-# dingbats). The game's own texts need none of it; a text outside these draws the
-# empty box, as it does on desktop for a code point neither face has.
-set(FALLBACK_UNICODES "U+0020-007E,U+00A0-024F,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+25A0-25FF,U+2600-27BF")
+# (Latin, punctuation, currency, letter-like symbols, arrows, mathematical
+# operators, shapes). The game's own texts need none of it; a text outside these
+# draws the empty box, as it does on desktop for a code point neither face has.
+set(FALLBACK_UNICODES "U+0020-007E,U+00A0-024F,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2200-22FF,U+25A0-25FF")
 
 find_program(PYFTSUBSET pyftsubset)
 if(NOT PYFTSUBSET)

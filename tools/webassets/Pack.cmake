@@ -17,6 +17,10 @@ find_program(PYFTSUBSET pyftsubset)
 if(NOT PYFTSUBSET)
   message(FATAL_ERROR "pyftsubset is missing (Debian's fonttools; scripts/web installs it)")
 endif()
+find_program(OPTIPNG optipng)
+if(NOT OPTIPNG)
+  message(FATAL_ERROR "optipng is missing (Debian's optipng; scripts/web installs it)")
+endif()
 
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${ASSETS}/ DESTINATION ${WORK})
@@ -56,6 +60,15 @@ execute_process(COMMAND ${SFXGEN} --ogg-effects ${WORK}/Audio RESULT_VARIABLE rc
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "sfxgen --ogg-effects failed")
 endif()
+
+# The pictures recompressed without loss (the same pixels in fewer bytes).
+file(GLOB_RECURSE pictures ${WORK}/*.png)
+foreach(f ${pictures})
+  execute_process(COMMAND ${OPTIPNG} -quiet -o2 ${f} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "optipng failed on ${f}")
+  endif()
+endforeach()
 
 # Into OUT: changed files only, and nothing left over from an earlier pack.
 file(GLOB_RECURSE made RELATIVE ${WORK} ${WORK}/*)

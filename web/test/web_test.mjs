@@ -7,6 +7,7 @@ import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
+import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { startServer } from '../serve.mjs';
 import { ARGS, CHROMIUM, PHONE } from './browser.mjs';
@@ -213,6 +214,17 @@ test('offline', async ({ newGame, url, server }) => {
   await g.page.evaluate(() => navigator.serviceWorker.ready);
   // The worker's cache is complete once it is active.
   await g.page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith('tiptoe-')));
+  // What this first visit fetched (the page's own files and the worker's cache of the
+  // whole build) must stay within a phone's first download: 6 MB as served, 3 MB as gzip.
+  let served = 0;
+  let gzipped = 0;
+  for (const [path, bytes] of server.stats.files) {
+    served += bytes;
+    gzipped += gzipSync(await readFile(join(site, path === '/' ? 'index.html' : path)), { level: 9 }).length;
+  }
+  figures.download = { files: server.stats.files.size, served, gzipped };
+  console.log('download figures: ' + JSON.stringify(figures.download));
+  if (served > 6e6 || gzipped > 3e6) throw new Error(`a first visit downloads ${served} bytes (${gzipped} gzipped): over 6 MB / 3 MB`);
   server.cut();
   await g.page.context().setOffline(true);
   await g.page.reload();

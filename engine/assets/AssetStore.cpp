@@ -30,6 +30,8 @@ struct State {
     // The root with every link resolved, found at the first lookup that needs it.
     std::filesystem::path rootReal;
     bool rootRealKnown = false;
+    // Folders below the root already looked at: whether each is a symbolic link.
+    std::unordered_map<std::string, bool> folderIsLink;
 };
 // This engine's (see engine/core/Services.h).
 State& S() {
@@ -44,24 +46,30 @@ void AssetStore::SetRoot(const std::filesystem::path& root) {
 
 namespace {
 
+// Whether a folder below the root (relative, safe) is a symbolic link itself, asked
+// of the file system once per folder until the cache is cleared: a stage's hundred
+// files lie in a handful of folders.
+bool FolderIsLink(State& s, const std::string& folder) {
+    auto known = s.folderIsLink.find(folder);
+    if (known != s.folderIsLink.end()) return known->second;
+    std::error_code ec;
+    bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(s.root / folder, ec));
+    s.folderIsLink.emplace(folder, link);
+    return link;
+}
+
 // Whether `path` (safe: relative, no "." or "..") names a file that really lies
 // under the root. Without a symbolic link on the way below the root it does; with
 // one, the link could lead anywhere, so the whole path is resolved and compared.
-bool InsideRoot(const std::filesystem::path& root, std::string_view path, const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::path at = root;
-    bool linked = false;
-    for (const auto& part : std::filesystem::path(path)) {
-        at /= part;
-        if (std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) {
-            linked = true;
-            break;
-        }
-    }
+bool InsideRoot(State& s, const std::string& path, const std::filesystem::path& file, bool fileIsLink) {
+    bool linked = fileIsLink;
+    for (size_t slash = path.find('/'); !linked && slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        linked = FolderIsLink(s, path.substr(0, slash));
     if (!linked) return true;
-    State& s = S();
+    std::error_code ec;
     if (!s.rootRealKnown) {
-        s.rootReal = std::filesystem::weakly_canonical(root, ec);
+        s.rootReal = std::filesystem::weakly_canonical(s.root, ec);
         if (ec) return false;
         s.rootRealKnown = true;
     }
@@ -120,18 +128,22 @@ bool AssetStore::IsSafePath(std::string_view path) {
 std::optional<std::filesystem::path> AssetStore::Resolve(std::string_view path,
                                                          const std::vector<std::string>& extensions) {
     if (!IsSafePath(path)) return std::nullopt;
+    State& s = S();
     std::error_code ec;
     for (const std::string& ext : extensions) {
-        std::filesystem::path file = S().root / (std::string(path) + ext);
-        if (std::filesystem::is_regular_file(file, ec)) {
-            // A symbolic link inside the root could still point outside it.
-            if (!InsideRoot(S().root, std::string(path) + ext, file)) {
-                Log::Warning("resource \"" + std::string(path) +
-                             "\" refused: resolves outside the asset root");
-                return std::nullopt;
-            }
-            return file;
+        std::string name = std::string(path) + ext;
+        std::filesystem::path file = s.root / name;
+        // One look at the entry itself; only a link is followed to what it names.
+        auto st = std::filesystem::symlink_status(file, ec);
+        bool link = std::filesystem::is_symlink(st);
+        if (link) st = std::filesystem::status(file, ec);
+        if (!std::filesystem::is_regular_file(st)) continue;
+        // A symbolic link inside the root could still point outside it.
+        if (!InsideRoot(s, name, file, link)) {
+            Log::Warning("resource \"" + std::string(path) + "\" refused: resolves outside the asset root");
+            return std::nullopt;
         }
+        return file;
     }
     return std::nullopt;
 }
@@ -186,10 +198,12 @@ void AssetStore::ClearCache() {
     S().cache.clear();
     S().forgotten.clear();
     S().rootRealKnown = false;
+    S().folderIsLink.clear();
 }
 
 int AssetStore::Forget(std::string_view prefix) {
     State& s = S();
+    s.folderIsLink.clear();  // what changed on disk may include folders
     int count = 0;
     for (auto it = s.cache.begin(); it != s.cache.end();) {
         if (!std::string_view(it->first.second).starts_with(prefix)) {

@@ -1,11 +1,11 @@
 #include "engine/assets/TemplateCompiler.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ProjectSettings.h"
+#include "engine/core/FileRead.h"
 
 namespace engine {
 
@@ -111,17 +111,7 @@ TemplateCompiler::~TemplateCompiler() {
 
 bool TemplateCompiler::ReadFile(const std::filesystem::path& file, size_t maxBytes, std::string& out,
                                 std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return error = "cannot be opened", false;
-    out.clear();
-    char buf[16384];
-    while (in) {
-        in.read(buf, sizeof buf);
-        out.append(buf, static_cast<size_t>(in.gcount()));
-        if (out.size() > maxBytes) return error = "larger than " + std::to_string(maxBytes) + " bytes", false;
-    }
-    if (in.bad()) return error = "cannot be read", false;
-    return true;
+    return ReadWholeFile(file, maxBytes, out, error);
 }
 
 std::string TemplateCompiler::Where(const std::string& ptr) const {

@@ -1,22 +1,21 @@
 #include "engine/render/JsonFields.h"
 
-#include <fstream>
-#include <sstream>
+#include <limits>
+#include <string>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text, error;
+    if (!ReadWholeFile(file, std::numeric_limits<size_t>::max(), text, error)) {
         Log::Warning("could not read \"" + file.string() + "\"");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        out = nlohmann::json::parse(text.str());
+        out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         Log::Warning("\"" + file.string() + "\" is not valid JSON: " + e.what());
         return false;

@@ -35,5 +35,21 @@ TEST_F(AssetRoot, LinksResolveOnlyWhenTheyStayUnderTheRoot) {
     std::filesystem::remove_all(outside);
 }
 
+// Folders are looked at once per cache, so the store must look again after
+// Forget: a folder swapped for a link that leads out is refused then.
+TEST_F(AssetRoot, AFolderSwappedForALinkIsRefusedAfterForget) {
+    std::filesystem::path outside = root.string() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "File.json") << "{}";
+    Write("Swap/File.json", "{}");
+    EXPECT_TRUE(engine::AssetStore::Resolve("Swap/File", {".json"}).has_value());
+    std::filesystem::remove_all(root / "Swap");
+    std::filesystem::create_directory_symlink(outside, root / "Swap");
+    engine::AssetStore::Forget("Swap/");
+    EXPECT_FALSE(engine::AssetStore::Resolve("Swap/File", {".json"}).has_value());
+    EXPECT_EQ(log.Count(engine::LogLevel::WARNING), 1);
+    std::filesystem::remove_all(outside);
+}
+
 }  // namespace
 }  // namespace enginetest

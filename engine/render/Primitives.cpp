@@ -103,26 +103,45 @@ std::unique_ptr<Mesh> RoundedBox(Vec3 size, float radius, int segments) {
     if (radius <= 0 || segments < 1) return Box(size);
     Builder b;
     Vec3 inner = h - Vec3(radius);
-    // Samples across one face: the rounded band at each end, the flat middle in one step.
-    std::vector<float> t;
-    for (int k = 0; k <= segments; ++k)
-        t.push_back(-1.f +
-                    (1.f - std::cos(0.5f * math::PI * static_cast<float>(k) / static_cast<float>(segments))));
-    for (int k = segments; k >= 0; --k) t.push_back(-t[static_cast<size_t>(k)]);
-    int n = static_cast<int>(t.size()) - 1;
+    // Each face holds half of every rounded edge it borders (0 to 45 degrees), so
+    // the band gets rows of its own at even steps of angle and the flat middle is
+    // one cell. Returns the samples across a face of half-width `half`, as
+    // fractions of it.
+    const int steps = (segments + 1) / 2;
+    auto samples = [&](float half) {
+        std::vector<float> band;  // 0 .. 45 degrees, from the flat part out to the edge
+        for (int k = 0; k <= steps; ++k) {
+            float angle = 0.25f * math::PI * static_cast<float>(k) / static_cast<float>(steps);
+            band.push_back((half - radius + radius * std::tan(angle)) / half);
+        }
+        band.back() = 1.f;
+        std::vector<float> t;
+        for (auto it = band.rbegin(); it != band.rend(); ++it) t.push_back(-*it);
+        t.insert(t.end(), band.begin(), band.end());
+        return t;
+    };
     for (const auto& face : FACES) {
         // Plain copies: lambdas cannot capture structured bindings on older clang.
         const Vec3 nrm = face.first, up = face.second;
         Vec3 right = glm::cross(nrm, up);
+        const std::vector<float> tu = samples(glm::dot(glm::abs(right), h));
+        const std::vector<float> tv = samples(glm::dot(glm::abs(up), h));
+        const int n = static_cast<int>(tu.size()) - 1;
+        const size_t first = b.p.size();
         b.Grid(n, n, [&](float u, float v, Vec3& pos, Vec3& normal) {
-            float su = t[static_cast<size_t>(std::lround(u * static_cast<float>(n)))];
-            float sv = t[static_cast<size_t>(std::lround(v * static_cast<float>(n)))];
+            float su = tu[static_cast<size_t>(std::lround(u * static_cast<float>(n)))];
+            float sv = tv[static_cast<size_t>(std::lround(v * static_cast<float>(n)))];
             // A point of the box's surface, with the rounded bands mapped onto radius.
             Vec3 q = (nrm + right * su - up * sv) * h;
             Vec3 core = glm::clamp(q, -inner, inner);
             normal = glm::normalize(q - core);
             pos = core + normal * radius;
         });
+        // Texture coordinates follow the position across the face, not the row.
+        for (size_t i = first; i < b.p.size(); ++i) {
+            size_t k = i - first;
+            b.uv[i] = {0.5f * (tu[k % tu.size()] + 1.f), 0.5f * (tv[k / tu.size()] + 1.f)};
+        }
     }
     return b.Finish("RoundedBox");
 }
@@ -278,9 +297,9 @@ std::vector<Level> MakeLevels(PrimitiveType type) {
                 add(Torus(0.4f, 0.1f, seg, sides), Sagitta(0.5f, TAU / seg) + Sagitta(0.1f, TAU / sides));
             break;
         case PrimitiveType::ROUNDED_BOX:
-            // Its rows are spaced for the whole face, so the rounded band gets no
-            // finer with more segments: bounded by one chord across each way.
-            add(RoundedBox({1, 1, 1}, 0.1f, 1), 2.f * Sagitta(0.1f, 0.5f * math::PI));
+            // Far away, a plain box halfway between the flat faces (0.5) and the
+            // rounded edges' and corners' deepest points (0.47, 0.46): within 0.04.
+            add(Box(Vec3(0.92f)), 0.04f);
             break;
         default:
             break;

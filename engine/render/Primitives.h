@@ -21,7 +21,7 @@ enum class PrimitiveType { BOX, ROUNDED_BOX, SPHERE, CAPSULE, CYLINDER, CONE, PL
 
 namespace Primitives {
 std::unique_ptr<Mesh> Box(Vec3 size = {1, 1, 1});
-std::unique_ptr<Mesh> RoundedBox(Vec3 size = {1, 1, 1}, float radius = 0.1f, int segments = 3);
+std::unique_ptr<Mesh> RoundedBox(Vec3 size = {1, 1, 1}, float radius = 0.1f, int segments = 2);
 std::unique_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
 std::unique_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.f, int segments = 24, int rings = 8);
 std::unique_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.f, int segments = 24);

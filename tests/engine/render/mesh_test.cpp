@@ -121,6 +121,40 @@ TEST(Primitives, SmallRoundShapesDrawInFewerTrianglesWithinHalfAPixel) {
               Primitives::Get(PrimitiveType::SPHERE));
 }
 
+// A rounded box's flat faces shade flat right up to where the rounding begins,
+// and its rounded edges bend the normal as the true shape does, at any size.
+TEST(Primitives, RoundedBoxShadesFlatFacesFlatAndItsBandsRound) {
+    for (Vec3 size : {Vec3(1, 1, 1), Vec3(2, 1, 0.5f)}) {
+        constexpr float RADIUS = 0.1f;
+        auto m = Primitives::RoundedBox(size, RADIUS);
+        const Vec3 inner = size * 0.5f - Vec3(RADIUS);
+        const auto& v = m->vertices();
+        const auto& n = m->normals();
+        const auto& idx = m->indices();
+        float worstNormal = 0, worstPosition = 0;
+        constexpr int STEPS = 8;
+        for (size_t t = 0; t + 2 < idx.size(); t += 3)
+            for (int i = 0; i <= STEPS; ++i)
+                for (int j = 0; i + j <= STEPS; ++j) {
+                    float a = static_cast<float>(i) / STEPS, b = static_cast<float>(j) / STEPS;
+                    auto lerp = [&](const std::vector<Vec3>& x) {
+                        return x[idx[t]] * (1 - a - b) + x[idx[t + 1]] * a + x[idx[t + 2]] * b;
+                    };
+                    Vec3 p = lerp(v);
+                    Vec3 core = glm::clamp(p, -inner, inner);
+                    Vec3 truth = glm::normalize(p - core);  // the true shape's normal here
+                    worstNormal = std::max(worstNormal, glm::length(glm::normalize(lerp(n)) - truth));
+                    worstPosition = std::max(worstPosition, std::abs(glm::length(p - core) - RADIUS));
+                }
+        // Default rounding: the band in steps of 45 degrees, so normals within the
+        // chord of half a step and points within the sagitta of a step both ways.
+        EXPECT_LT(worstNormal, 2.f * std::sin(math::PI / 16.f)) << "size " << size.x << "," << size.y;
+        EXPECT_LT(worstPosition, 2.f * RADIUS * (1.f - std::cos(math::PI / 8.f)))
+            << "size " << size.x << "," << size.y;
+        EXPECT_EQ(m->bounds().extents * 2.f, size);
+    }
+}
+
 TEST(Meshes, RecalculatedNormalsOfAFanFaceUp) {
     // The vision cone's fan: the origin, then points swept left to right seen from above.
     Mesh m;

@@ -36,6 +36,20 @@ bool Image::LoadFile(const std::filesystem::path& file) {
     return true;
 }
 
+bool Image::OpenFile(const std::filesystem::path& file) {
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info(file.c_str(), &w, &h, &n) || w <= 0 || h <= 0) {
+        Log::Warning("image \"" + file.string() + "\" could not be read: " + stbi_failure_reason());
+        return false;
+    }
+    std::vector<uint8_t>().swap(pixels_);
+    width_ = w;
+    height_ = h;
+    source_ = file;
+    Touch();
+    return true;
+}
+
 void Image::DropPixels() const {
     if (source_.empty()) return;
     std::vector<uint8_t>().swap(pixels_);

@@ -38,6 +38,10 @@ public:
 
     // PNG (or anything stb_image reads) from disk; false after a warning.
     bool LoadFile(const std::filesystem::path& file);
+    // The same file, but only its size is read now: the pixels are decoded when
+    // first asked for (the renderer's upload), so a headless run never decodes
+    // them. False after a warning when the file is not an image it can read.
+    bool OpenFile(const std::filesystem::path& file);
     bool SavePNG(const std::filesystem::path& file) const;
 
     // An image read from a file may let its pixels go once the renderer holds its

@@ -129,7 +129,7 @@ std::unique_ptr<Asset> LoadMaterial(const std::string& path, const std::filesyst
 
 std::unique_ptr<Asset> LoadImage(const std::string&, const std::filesystem::path& file) {
     auto img = std::make_unique<Image>();
-    if (!img->LoadFile(file)) return nullptr;
+    if (!img->OpenFile(file)) return nullptr;
     return img;
 }
 

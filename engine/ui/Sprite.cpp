@@ -20,7 +20,7 @@ const bool registered = [] {
     AssetStore::RegisterKind<Sprite>(
         {".png"}, [](const std::string&, const std::filesystem::path& file) -> std::unique_ptr<Asset> {
             auto s = std::make_unique<ImageSprite>();
-            if (!s->image.LoadFile(file)) return nullptr;
+            if (!s->image.OpenFile(file)) return nullptr;
             s->texture = &s->image;
             s->width = s->image.width();
             s->height = s->image.height();

@@ -2,6 +2,7 @@
 // template fields name them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +102,35 @@ TEST_F(RenderAssets, MaterialsLoadTheirFieldsAndRefuseBadOnesWithOneWarning) {
     ASSERT_NE(noTex, nullptr);
     EXPECT_EQ(noTex->mainTexture, PlaceholderTexture());
     EXPECT_EQ(log.Count(LogLevel::WARNING, "Sprites/Gone"), 1);
+}
+
+// A texture's size is read at load, its pixels at their first use: the same bytes
+// as a full read. A file that is no image is refused at load as before.
+TEST_F(RenderAssets, TexturesDecodeAtFirstUseAndRefuseWhatIsNoImage) {
+    Image source(3, 2);
+    for (int i = 0; i < 6; ++i)
+        source.data()[i * 4] = static_cast<uint8_t>(40 * i), source.data()[i * 4 + 3] = 255;
+    source.SavePNG(root / "Materials" / "Ramp.png");
+    Write("Materials/NotPng.png", "not an image");
+    Write("Materials/Ramp.json", R"({"texture": "Materials/Ramp"})");
+    Write("Materials/Broken.json", R"({"texture": "Materials/NotPng"})");
+
+    Material* ramp = AssetStore::Load<Material>("Materials/Ramp");
+    ASSERT_NE(ramp, nullptr);
+    const Image* tex = ramp->mainTexture;
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 3);
+    EXPECT_EQ(tex->height(), 2);
+    EXPECT_FALSE(tex->pixelsInMemory()) << "nothing decoded at load";
+    Image full;
+    ASSERT_TRUE(full.LoadFile(root / "Materials" / "Ramp.png"));
+    EXPECT_EQ(std::memcmp(tex->data(), full.data(), 3 * 2 * 4), 0);
+
+    log.Clear();
+    Material* broken = AssetStore::Load<Material>("Materials/Broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->mainTexture, PlaceholderTexture());
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "NotPng.png\" could not be read"), 1);
 }
 
 TEST_F(RenderAssets, RendererMaterialListsComeFromTemplateValues) {

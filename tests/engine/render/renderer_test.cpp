@@ -320,7 +320,8 @@ TEST_F(Rendering, FileTextureLetsItsPixelsGoAndReadsThemAgainWhenNeeded) {
         }
     ASSERT_TRUE(source.SavePNG(file));
     Image tex;
-    ASSERT_TRUE(tex.LoadFile(file));
+    ASSERT_TRUE(tex.OpenFile(file));
+    EXPECT_FALSE(tex.pixelsInMemory()) << "decoded at the upload, not before";
     OverlayList list;
     list.vertices = {{{0, 0}, {0, 0}, 0xFFFFFFFFu},
                      {{40, 0}, {1, 0}, 0xFFFFFFFFu},

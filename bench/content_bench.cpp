@@ -91,6 +91,7 @@ void BM_FirstStageLoad(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     static bool firstOfProcess = true;
     static double first = -1;
+    static int64_t firstStage = -1;  // reported only beside the stage it was
     for (auto _ : state) {
         Game game;
         game.gm->SetLevel(static_cast<int>(state.range(0)));
@@ -103,10 +104,10 @@ void BM_FirstStageLoad(benchmark::State& state) {
         }
         double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(seconds);
-        if (firstOfProcess) first = seconds * 1e3;
+        if (firstOfProcess) first = seconds * 1e3, firstStage = state.range(0);
         firstOfProcess = false;
     }
-    if (first >= 0) state.counters["first_of_process_ms"] = first;
+    if (first >= 0 && firstStage == state.range(0)) state.counters["first_of_process_ms"] = first;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FirstStageLoad)->Arg(1)->Arg(25)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 #pragma once
 // Built-in meshes. Sizes (before the transform's scale):
 //   Box          1 x 1 x 1, centred
-//   RoundedBox   1 x 1 x 1 with edges rounded by `radius`
+//   RoundedBox   1 x 1 x 1 with edges rounded by `radius`, `segments` steps across each
+//                rounded edge (rounded up to even; 2 gives 108 triangles)
 //   Sphere       diameter 1
 //   Capsule      diameter 1, height 2 along y
 //   Cylinder     diameter 1, height 2 along y, flat caps

@@ -170,30 +170,29 @@ void BM_ConeRays(benchmark::State& state) {
 }
 BENCHMARK(BM_ConeRays)->Unit(benchmark::kMicrosecond);
 
+// Casts every recorded ray one at a time through `cast`, then counts its wrong answers.
+template <class Cast>
+void CastEachRay(benchmark::State& state, ConeRays& c, Cast cast) {
+    long hits = 0;
+    for (auto _ : state)
+        for (const auto& ray : c.rays) hits += cast(ray).hit;
+    benchmark::DoNotOptimize(hits);
+    std::vector<Answer> answers;
+    for (const auto& ray : c.rays) answers.push_back(cast(ray));
+    c.CountWrong(state, answers);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.rays.size()));
+}
+
 // The same rays with no scope: every ray walks the static tree.
 void BM_ConeRaysNoScope(benchmark::State& state) {
     ConeRays& c = TheRays();
-    long hits = 0;
-    for (auto _ : state)
-        for (const auto& ray : c.rays) hits += c.Ours(ray).hit;
-    benchmark::DoNotOptimize(hits);
-    std::vector<Answer> answers;
-    for (const auto& ray : c.rays) answers.push_back(c.Ours(ray));
-    c.CountWrong(state, answers);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.rays.size()));
+    CastEachRay(state, c, [&](const auto& ray) { return c.Ours(ray); });
 }
 BENCHMARK(BM_ConeRaysNoScope)->Unit(benchmark::kMicrosecond);
 
 void BM_ConeRaysBulletDefault(benchmark::State& state) {
     ConeRays& c = TheRays();
-    long hits = 0;
-    for (auto _ : state)
-        for (const auto& ray : c.rays) hits += c.Bullet(ray).hit;
-    benchmark::DoNotOptimize(hits);
-    std::vector<Answer> answers;
-    for (const auto& ray : c.rays) answers.push_back(c.Bullet(ray));
-    c.CountWrong(state, answers);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.rays.size()));
+    CastEachRay(state, c, [&](const auto& ray) { return c.Bullet(ray); });
 }
 BENCHMARK(BM_ConeRaysBulletDefault)->Unit(benchmark::kMicrosecond);
 

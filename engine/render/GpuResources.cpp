@@ -92,8 +92,8 @@ void GpuResources::Create() {
 }
 
 void GpuResources::CreateSkyGrid() {
-    // Cells of about 1/16 of the width: fine enough for the glow's gradient.
-    constexpr int COLS = 16, ROWS = 28;
+    // Cells of 1/16 of the width and 1/32 of the height: fine enough for the glow's gradient.
+    constexpr int COLS = SKY_CELL_COLUMNS * SKY_GRID_PER_CELL_X, ROWS = SKY_CELL_ROWS * SKY_GRID_PER_CELL_Y;
     std::vector<float> v;
     for (int j = 0; j <= ROWS; ++j)
         for (int i = 0; i <= COLS; ++i) {
@@ -101,11 +101,14 @@ void GpuResources::CreateSkyGrid() {
             v.push_back(static_cast<float>(j) / ROWS * 2.f - 1.f);
         }
     std::vector<uint32_t> idx;
-    for (int j = 0; j < ROWS; ++j)
-        for (int i = 0; i < COLS; ++i) {
-            auto a = static_cast<uint32_t>(j * (COLS + 1) + i), b = a + 1, c = a + COLS + 1, d = c + 1;
-            idx.insert(idx.end(), {a, b, d, a, d, c});
-        }
+    for (int cr = 0; cr < SKY_CELL_ROWS; ++cr)
+        for (int cc = 0; cc < SKY_CELL_COLUMNS; ++cc)
+            for (int j = cr * SKY_GRID_PER_CELL_Y; j < (cr + 1) * SKY_GRID_PER_CELL_Y; ++j)
+                for (int i = cc * SKY_GRID_PER_CELL_X; i < (cc + 1) * SKY_GRID_PER_CELL_X; ++i) {
+                    auto a = static_cast<uint32_t>(j * (COLS + 1) + i), b = a + 1, c = a + COLS + 1,
+                         d = c + 1;
+                    idx.insert(idx.end(), {a, b, d, a, d, c});
+                }
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
     glGenBuffers(1, &skyIbo_);
@@ -118,7 +121,6 @@ void GpuResources::CreateSkyGrid() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
                  GL_STATIC_DRAW);
-    skyIndexCount_ = static_cast<GLsizei>(idx.size());
 }
 
 void GpuResources::Release() {
@@ -140,7 +142,6 @@ void GpuResources::Forget() {
     clampSampler_ = repeatSampler_ = 0;
     instanceVbo_ = particleVao_ = particleVbo_ = particleIbo_ = 0;
     skyVao_ = skyVbo_ = skyIbo_ = 0;
-    skyIndexCount_ = 0;
     instanceBytes_ = particleBytes_ = particleQuads_ = 0;
 }
 

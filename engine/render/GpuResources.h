@@ -22,6 +22,10 @@ struct InstanceData {
     float uvRect[4];    // offset xy, scale zw
 };
 
+// The cells of the screen the sky is drawn over, or left out of (see SkyCover.cpp).
+inline constexpr int SKY_CELL_COLUMNS = 4, SKY_CELL_ROWS = 16;
+static_assert(SKY_CELL_COLUMNS * SKY_CELL_ROWS <= 64, "one bit a cell");
+
 struct ParticleVertex {
     float position[3];
     float uv[2];
@@ -50,9 +54,12 @@ public:
     void UploadParticles(const std::vector<ParticleVertex>& vertices);
     // The particle VAO, with an index buffer covering at least `quads` quads.
     GLuint ParticleVao(size_t quads);
-    // The sky's grid over the screen (positions in clip space), and its index count.
+    // The sky's grid over the screen (positions in clip space). Its indices run
+    // cell by cell (row 0 at the bottom, left to right), SKY_CELL_INDICES each, so
+    // a run of neighbouring cells is one range.
     GLuint skyVao() const { return skyVao_; }
-    GLsizei skyIndexCount() const { return skyIndexCount_; }
+    static constexpr int SKY_GRID_PER_CELL_X = 4, SKY_GRID_PER_CELL_Y = 2;
+    static constexpr int SKY_CELL_INDICES = SKY_GRID_PER_CELL_X * SKY_GRID_PER_CELL_Y * 6;
 
     // Frees textures no frame has used for a while (images that died, most likely).
     void Sweep(uint64_t frame);
@@ -77,7 +84,6 @@ private:
     GLuint particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
     size_t particleBytes_ = 0, particleQuads_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
-    GLsizei skyIndexCount_ = 0;
     std::vector<uint8_t> staging_;
     std::vector<uint32_t> quadIndices_;
 };

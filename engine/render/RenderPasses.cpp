@@ -238,7 +238,7 @@ void Renderer::Impl::DrawTransparent(RenderStats& stats) {
     }
 }
 
-void Renderer::Impl::DrawSky(const Material& sky, RenderStats& stats) {
+void Renderer::Impl::DrawSky(const Material& sky, uint64_t cells, RenderStats& stats) {
     gl::Program& p = program(gl::ProgramKind::SKY);
     if (!p.id()) return;
     gl.UseProgram(p.id());
@@ -260,8 +260,21 @@ void Renderer::Impl::DrawSky(const Material& sky, RenderStats& stats) {
     glUniform3fv(u.sunColor, 1, &sunColor.x);
     glUniform3f(u.sunShape, std::max(s.sunSize, 0.f), std::max(s.sunGlow, 1.f),
                 std::max(s.sunGlowStrength, 0.f));
-    glDrawElements(GL_TRIANGLES, res.skyIndexCount(), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
+    // One draw per run of neighbouring cells (the indices run cell by cell).
+    constexpr int CELLS = SKY_CELL_COLUMNS * SKY_CELL_ROWS;
+    for (int first = 0; first < CELLS;) {
+        if (!(cells >> first & 1)) {
+            ++first;
+            continue;
+        }
+        int end = first + 1;
+        while (end < CELLS && (cells >> end & 1)) ++end;
+        glDrawElements(GL_TRIANGLES, (end - first) * GpuResources::SKY_CELL_INDICES, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(first) *
+                                                     GpuResources::SKY_CELL_INDICES * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        first = end;
+    }
 }
 
 void Renderer::Impl::ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats) {

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
@@ -209,20 +210,13 @@ void Renderer::Render() {
         pass(FramePass::OPAQUE, [&] { d.DrawMeshBatches(d.opaqueBatches, Pass::OPAQUE, stats); });
         // Not where the scene covers the view: every fragment there would fail the
         // depth test, and a software rasteriser pays for each of them.
-        int sx = 0, sy = 0, sw = 0, sh = 0;
-        int tw = offscreen ? rw : dw, th = offscreen ? rh : dh;
-        stats.skyCovered = sky && !d.SkyRegion(tw, th, sx, sy, sw, sh);
-        if (sky && !stats.skyCovered) {
-            pass(FramePass::SKY, [&] {
-                bool part = sw < tw || sh < th;
-                if (part) {
-                    glEnable(GL_SCISSOR_TEST);
-                    glScissor(sx, sy, sw, sh);
-                }
-                d.DrawSky(*sky, stats);
-                if (part) glDisable(GL_SCISSOR_TEST);
-            });
-            stats.skyPixels = sw * sh;
+        uint64_t skyCells = sky ? d.SkyCells() : 0;
+        stats.skyCovered = sky && skyCells == 0;
+        if (skyCells) {
+            pass(FramePass::SKY, [&] { d.DrawSky(*sky, skyCells, stats); });
+            int tw = offscreen ? rw : dw, th = offscreen ? rh : dh;
+            stats.skyPixels = static_cast<int>(static_cast<int64_t>(tw) * th * std::popcount(skyCells) /
+                                               (SKY_CELL_COLUMNS * SKY_CELL_ROWS));
         }
         if (depthTexture) pass(FramePass::DEPTH_COPY, [&] { d.CopyDepth(rw, rh); });
         pass(FramePass::SHADOWS, [&] { d.DrawMeshBatches(d.shadowBatches, Pass::SHADOW, stats); });

@@ -168,10 +168,10 @@ struct Renderer::Impl {
     Vec3 SunDirection(const SkyParams& s) const {
         return glm::length(s.sunDirection) > 1e-6f ? glm::normalize(s.sunDirection) : -light.direction;
     }
-    // SkyCover.cpp: the part of a `width` x `height` target (in pixels, GL's
-    // bottom-left origin) where the sky can show: all of it but the cells of the
-    // screen that one big opaque face covers. False when nothing of it can show.
-    bool SkyRegion(int width, int height, int& x, int& y, int& w, int& h) const;
+    // SkyCover.cpp: the cells of the screen (SKY_CELL_COLUMNS x SKY_CELL_ROWS, bit
+    // `row * SKY_CELL_COLUMNS + column`, row 0 at the bottom) where the sky can show:
+    // every cell but those one big opaque face covers. 0 when it shows nowhere.
+    uint64_t SkyCells() const;
     // Renderer.cpp
     void Clear(const Camera* cam, const Material* sky, Color noCamera);
     void CopyDepth(int rw, int rh);
@@ -179,7 +179,7 @@ struct Renderer::Impl {
     void BuildBatches();
     void DrawMeshBatches(const std::vector<Batch>& batches, Pass pass, RenderStats& stats);
     void DrawTransparent(RenderStats& stats);
-    void DrawSky(const Material& sky, RenderStats& stats);
+    void DrawSky(const Material& sky, uint64_t cells, RenderStats& stats);
     // The scene target over the whole window (bound, with its viewport).
     void ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats);
     GLuint nearestTexture = 0;  // the scene target's texture last set to sample the nearest pixel

@@ -65,11 +65,12 @@ struct Candidate {
 };
 
 constexpr int MAX_CANDIDATES = 4;
-constexpr int COLUMNS = 4, ROWS = 16;
+constexpr int COLUMNS = SKY_CELL_COLUMNS, ROWS = SKY_CELL_ROWS;
+constexpr uint64_t ALL_CELLS = COLUMNS * ROWS == 64 ? ~uint64_t{0} : (uint64_t{1} << (COLUMNS * ROWS)) - 1;
 
 }  // namespace
 
-bool Renderer::Impl::SkyRegion(int width, int height, int& x, int& y, int& w, int& h) const {
+uint64_t Renderer::Impl::SkyCells() const {
     static const Mesh* box = Primitives::Get(PrimitiveType::BOX);
     static const Mesh* cylinder = Primitives::Get(PrimitiveType::CYLINDER);
     static const Mesh* plane = Primitives::Get(PrimitiveType::PLANE);
@@ -128,28 +129,17 @@ bool Renderer::Impl::SkyRegion(int width, int height, int& x, int& y, int& w, in
         }
         return false;
     };
-    if (found == 0) {
-        x = y = 0, w = width, h = height;
-        return true;
-    }
-    if (covered(-1, -1, 1, 1)) return false;
-    int left = COLUMNS, right = -1, bottom = ROWS, top = -1;
+    if (found == 0) return ALL_CELLS;
+    if (covered(-1, -1, 1, 1)) return 0;
+    uint64_t cells = 0;
     for (int r = 0; r < ROWS; ++r) {
         for (int c = 0; c < COLUMNS; ++c) {
             float x0 = -1 + 2.f * c / COLUMNS, x1 = -1 + 2.f * (c + 1) / COLUMNS;
             float y0 = -1 + 2.f * r / ROWS, y1 = -1 + 2.f * (r + 1) / ROWS;
-            if (covered(x0, y0, x1, y1)) continue;
-            left = std::min(left, c), right = std::max(right, c);
-            bottom = std::min(bottom, r), top = std::max(top, r);
+            if (!covered(x0, y0, x1, y1)) cells |= uint64_t{1} << (r * COLUMNS + c);
         }
     }
-    if (top < 0) return false;  // each cell covered by some face
-    // Whole pixels, rounded outwards.
-    x = left * width / COLUMNS;
-    w = ((right + 1) * width + COLUMNS - 1) / COLUMNS - x;
-    y = bottom * height / ROWS;
-    h = ((top + 1) * height + ROWS - 1) / ROWS - y;
-    return true;
+    return cells;
 }
 
 }  // namespace engine

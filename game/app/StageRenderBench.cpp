@@ -191,7 +191,8 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
             std::snprintf(buf, sizeof buf, " %s %.2f ms;", engine::FramePassName(pass), cost);
         line += buf;
     }
-    std::printf("%s draw calls %d, triangles %d\n", line.c_str(), counted.drawCalls, counted.triangles);
+    std::printf("%s sky drawn over %.1f %% of the scene; draw calls %d, triangles %d\n", line.c_str(),
+                100.0 * counted.skyPixels / targetPixels, counted.drawCalls, counted.triangles);
     std::fflush(stdout);
     return EXIT_SUCCESS;
 }

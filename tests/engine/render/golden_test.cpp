@@ -156,7 +156,8 @@ TEST_F(RenderGolden, SkyIsLeftOutOnlyWhenTheGroundCoversTheView) {
         {"cylinder ground", 60, 9, PrimitiveType::CYLINDER, {60, 0.5f, 60}, 1000, true},
         {"plane ground", 60, 9, PrimitiveType::PLANE, {6, 1, 6}, 1000, true},
         {"horizon in view", 10, 9, PrimitiveType::BOX, {60, 1, 60}, 1000, false, true},
-        {"ground too small", 60, 9, PrimitiveType::BOX, {7, 1, 7}, 1000, false},
+        // The sky all round it, the ground in the middle: only the cells it leaves.
+        {"ground too small", 60, 9, PrimitiveType::BOX, {7, 1, 7}, 1000, false, true},
         {"seen from below", -60, 9, PrimitiveType::PLANE, {6, 1, 6}, 1000, false},
         {"beyond the far plane", 60, 9, PrimitiveType::BOX, {60, 1, 60}, 8, false, true},
     };

@@ -1,5 +1,7 @@
 #include "engine/render/OverlayPass.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/render/GpuResources.h"
@@ -8,6 +10,31 @@
 #include "engine/render/gl/Program.h"
 
 namespace engine {
+
+namespace {
+int ProgramFor(const OverlayBatch& b) {
+    return !b.texture ? 0 : b.distanceField ? 2 : 1;
+}
+
+// What each program covers, for the stats: the sum of the batches' triangle areas.
+void MeasureArea(const OverlayList& list, double area[3]) {
+    area[0] = area[1] = area[2] = 0;
+    const size_t indexCount = list.indices.size(), vertexCount = list.vertices.size();
+    for (const OverlayBatch& b : list.batches) {
+        double sum = 0;
+        size_t end = std::min<size_t>(static_cast<size_t>(b.firstIndex) + b.indexCount, indexCount);
+        for (size_t i = b.firstIndex; i + 3 <= end; i += 3) {
+            uint32_t ia = list.indices[i], ib = list.indices[i + 1], ic = list.indices[i + 2];
+            if (ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
+            Vec2 p = list.vertices[ia].position, q = list.vertices[ib].position,
+                 r = list.vertices[ic].position;
+            sum +=
+                std::fabs(static_cast<double>((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x))) * 0.5;
+        }
+        area[ProgramFor(b)] += sum;
+    }
+}
+}  // namespace
 
 void OverlayPass::Create() {
     glGenVertexArrays(1, &vao_);
@@ -65,6 +92,7 @@ void OverlayPass::Draw(const OverlayList& list, const gl::Program* const program
         }
         uploaded_ = &list;
         uploadedVersion_ = list.version;
+        MeasureArea(list, area_);
     }
     bool screenSet[3] = {false, false, false};
     cache.Depth(false, false);
@@ -72,6 +100,7 @@ void OverlayPass::Draw(const OverlayList& list, const gl::Program* const program
     cache.Blend(BlendMode::ALPHA);
     const float sx = static_cast<float>(drawableW) / static_cast<float>(screenW);
     const float sy = static_cast<float>(drawableH) / static_cast<float>(screenH);
+    for (int k = 0; k < 3; ++k) stats.overlayPixels[k] += area_[k] * sx * sy;
     const size_t indexCount = list.indices.size();
     bool scissor = false;
     for (const OverlayBatch& b : list.batches) {
@@ -93,7 +122,7 @@ void OverlayPass::Draw(const OverlayList& list, const gl::Program* const program
             glScissor(x, y, w > 0 ? w : 0, h > 0 ? h : 0);
         }
         // Plain colours need no texture fetch, the costliest step of a software rasteriser.
-        int kind = !b.texture ? 0 : b.distanceField ? 2 : 1;
+        int kind = ProgramFor(b);
         const gl::Program& program = *programs[kind];
         if (!program.id()) continue;
         cache.UseProgram(program.id());

@@ -33,6 +33,7 @@ private:
     size_t vboBytes_ = 0, iboBytes_ = 0;
     const OverlayList* uploaded_ = nullptr;
     uint64_t uploadedVersion_ = 0;
+    double area_[3] = {};  // the uploaded list's area per program, in Screen pixels
 };
 
 }  // namespace engine

@@ -65,6 +65,10 @@ struct RenderStats {
     bool fragmentsCounted = false;
     bool skyCovered = false;  // the sky was left out: the scene's opaque surfaces cover the view
     int skyPixels = 0;        // the part of the target the sky was drawn over
+    // The overlay's area in window pixels by program (before clipping, overlaps counted
+    // twice): plain colour, textured, distance-field text. On a software rasteriser the
+    // textured pixels are the dear ones.
+    double overlayPixels[3] = {};
 };
 
 class Renderer : public RenderSystem {

@@ -30,6 +30,14 @@ public:
     // Texture pixels per canvas unit (the art is drawn for the 1080 x 1920 reference).
     float pixelsPerUnit = 1;
     bool placeholder = false;
+    // Where the atlas found the sprite's middle one colour (straight alpha, as stored):
+    // the middle cell and, reaching out from it into the border strips, `uniformInset`
+    // (left, bottom, right, top in pixels, each at most the border; all 0 with no
+    // border: the whole sprite). Drawn as plain colour, that part looks the same and
+    // costs no texture fetch.
+    bool uniform = false;
+    Color uniformColor = Color::White();
+    Vec4 uniformInset{0, 0, 0, 0};
 
     // Uvs with v up (0 at the bottom of the texture): (uMin, vMin, uMax, vMax).
     Vec4 uv() const;

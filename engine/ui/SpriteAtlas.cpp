@@ -11,7 +11,33 @@ namespace engine {
 
 namespace {
 const bool registered = (SpriteAtlas::RegisterKind(), true);
+
+// A sprite's plain-colour part. A table that does not fit the sprite (insets
+// beyond the border or the size, a colour out of range) is ignored with a
+// warning: the sprite is then drawn textured throughout, which is always right.
+void ReadUniform(const nlohmann::json& u, Sprite& s, const std::filesystem::path& tableFile,
+                 const std::string& name) {
+    const auto& c = u.at("color");
+    const auto& in = u.at("inset");
+    int rgba[4], inset[4];
+    bool ok = c.is_array() && c.size() == 4 && in.is_array() && in.size() == 4;
+    for (int i = 0; ok && i < 4; ++i) {
+        rgba[i] = c.at(i).get<int>();
+        inset[i] = in.at(i).get<int>();
+        ok = rgba[i] >= 0 && rgba[i] <= 255 && inset[i] >= 0 && inset[i] <= s.border[i];
+    }
+    // The middle cell must exist for its colour to mean anything.
+    ok = ok && s.border.x + s.border.z < s.width && s.border.y + s.border.w < s.height;
+    if (!ok) {
+        Log::Warning("sprite atlas \"" + tableFile.string() + "\": sprite \"" + name +
+                     "\": \"uniform\" does not fit the sprite, ignored");
+        return;
+    }
+    s.uniform = true;
+    s.uniformColor = Color(rgba[0] / 255.f, rgba[1] / 255.f, rgba[2] / 255.f, rgba[3] / 255.f);
+    s.uniformInset = Vec4(inset[0], inset[1], inset[2], inset[3]);
 }
+}  // namespace
 
 void SpriteAtlas::RegisterKind() {
     AssetStore::RegisterKind<SpriteAtlas>(
@@ -72,6 +98,7 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Read(const std::filesystem::path& tabl
             if (e.contains("pivot")) s.pivot = {e["pivot"].at(0).get<float>(), e["pivot"].at(1).get<float>()};
             if (e.contains("pixelsPerUnit"))
                 s.pixelsPerUnit = std::max(1e-3f, e["pixelsPerUnit"].get<float>());
+            if (e.contains("uniform")) ReadUniform(e["uniform"], s, tableFile, name);
             atlas->sprites_.emplace(name, s);
         } catch (const std::exception& ex) {
             Log::Warning("sprite atlas \"" + tableFile.string() + "\": sprite \"" + name +

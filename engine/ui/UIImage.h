@@ -40,9 +40,10 @@ protected:
     void OnPopulateMesh(VertexHelper& vh, const UIRect& rect) override;
 
 private:
-    void Simple(VertexHelper& vh, const UIRect& rect, const Vec4& uv);
+    // `c`: the vertex colour (the image's, or times the sprite's one colour when drawn plain).
+    void Simple(VertexHelper& vh, const UIRect& rect, const Vec4& uv, const Color& c);
     void Sliced(VertexHelper& vh, const UIRect& rect, const Vec4& uv);
-    void Filled(VertexHelper& vh, const UIRect& rect, const Vec4& uv);
+    void Filled(VertexHelper& vh, const UIRect& rect, const Vec4& uv, const Color& c);
     Sprite* sprite_ = nullptr;
     ImageType type_ = ImageType::SIMPLE;
     FillMethod fillMethod_ = FillMethod::HORIZONTAL;

@@ -1,7 +1,8 @@
 // Draws the game's UI sprites, packs them into one atlas and writes, into the
 // folder given as the only argument:
 //   UI.png            the atlas (straight alpha)
-//   UI.json           the sprite table: pixel rectangles and nine-slice borders
+//   UI.json           the sprite table: pixel rectangles, nine-slice borders and, where a
+//                     sprite's middle is one colour, that colour and how far it reaches
 //   TextSprites.json  the sprites texts show inline with <sprite=N>
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,48 @@ int Pack(const std::vector<atlas::SpriteArt>& arts, std::vector<Placed>& out) {
 
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+// Where a placed sprite is one colour, as stored. The game draws that part as a plain
+// quad (no texture fetch), so "one colour" must hold for every texel a bilinear fetch
+// in it can reach: one texel beyond it on each side (the padding repeats the edge, so
+// that is always inside the atlas).
+struct Uniform {
+    bool found = false;
+    uint8_t color[4] = {0, 0, 0, 0};
+    int inset[4] = {0, 0, 0, 0};  // left, bottom, right, top, as the border
+};
+
+Uniform FindUniform(const std::vector<uint8_t>& pixels, int x, int y, int w, int h, const float* border) {
+    auto at = [&](int px, int py) {
+        return &pixels[(static_cast<size_t>(y + py) * ATLAS_WIDTH + x + px) * 4];
+    };
+    Uniform u;
+    // The middle cell, in sprite pixels (rows top to bottom): columns [l, r), rows [t, b).
+    const int l = static_cast<int>(border[0]), r = w - static_cast<int>(border[2]);
+    const int t = static_cast<int>(border[3]), b = h - static_cast<int>(border[1]);
+    if (r <= l || b <= t) return u;
+    std::copy(at(l, t), at(l, t) + 4, u.color);
+    auto same = [&](int x0, int y0, int x1, int y1) {  // inclusive
+        for (int py = y0; py <= y1; ++py)
+            for (int px = x0; px <= x1; ++px)
+                if (!std::equal(u.color, u.color + 4, at(px, py))) return false;
+        return true;
+    };
+    if (!same(l - 1, t - 1, r, b)) return u;
+    u.found = true;
+    // Each border strip beside the middle: the rows (or columns) next to the middle that
+    // are the same colour across it join the plain part.
+    int left = l, right = r, top = t, bottom = b;
+    while (left > 0 && same(left - 2, t - 1, left - 2, b)) --left;
+    while (right < w && same(right + 1, t - 1, right + 1, b)) ++right;
+    while (top > 0 && same(l - 1, top - 2, r, top - 2)) --top;
+    while (bottom < h && same(l - 1, bottom + 1, r, bottom + 1)) ++bottom;
+    u.inset[0] = left;
+    u.inset[1] = h - bottom;
+    u.inset[2] = w - right;
+    u.inset[3] = top;
+    return u;
 }
 
 // atlas --app-icon SIZE FILE: the app icon as an opaque PNG.
@@ -121,6 +164,15 @@ int main(int argc, char** argv) {
         e["h"] = r.h;
         const float* b = pl.art->border;
         if (b[0] || b[1] || b[2] || b[3]) e["border"] = {b[0], b[1], b[2], b[3]};
+    }
+    // After every sprite is in place, so the padding around each is final.
+    for (const Placed& pl : placed) {
+        const atlas::Raster& r = pl.art->image;
+        Uniform u = FindUniform(pixels, pl.x, pl.y, r.w, r.h, pl.art->border);
+        if (!u.found) continue;
+        auto& e = table["sprites"][pl.art->name];
+        e["uniform"] = {{"color", {u.color[0], u.color[1], u.color[2], u.color[3]}},
+                        {"inset", {u.inset[0], u.inset[1], u.inset[2], u.inset[3]}}};
     }
     // Sorted by name: a stable table whatever the packing order.
     nlohmann::ordered_json sorted = table;

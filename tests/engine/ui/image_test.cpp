@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "UIFixture.h"
 #include "engine/render/Image.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteAtlas.h"
 
 using namespace engine;
 using namespace uitest;
@@ -14,13 +21,13 @@ namespace {
 class Images : public UITest {
 protected:
     // A 4 x 4 test texture with a 10-pixel nine-slice border around a 100 x 100 sprite.
-    Sprite* MakeSliced() {
-        texture = std::make_unique<Image>(100, 100);
+    Sprite* MakeSliced(const char* name = "Test/Sliced") {
+        if (!texture) texture = std::make_unique<Image>(100, 100);
         auto s = std::make_unique<Sprite>();
         s->texture = texture.get();
         s->width = s->height = 100;
         s->border = {10, 20, 10, 20};
-        return AssetStore::Put<Sprite>("Test/Sliced", std::move(s));
+        return AssetStore::Put<Sprite>(name, std::move(s));
     }
     std::unique_ptr<Image> texture;
 };
@@ -50,6 +57,196 @@ TEST_F(Images, NineSliceKeepsBordersAndStretchesTheMiddle) {
         EXPECT_GE(v.position.x, 535 - 1e-3f);
         EXPECT_LE(v.position.x, 545 + 1e-3f);
     }
+}
+
+// What the overlay draws plain (no texture) and textured: the summed areas, and the plain part's box.
+struct Split {
+    double plainArea = 0, texturedArea = 0;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    std::vector<uint32_t> plainColors;
+};
+Split SplitOf(const OverlayList& ol) {
+    Split out;
+    for (const OverlayBatch& b : ol.batches)
+        for (uint32_t i = b.firstIndex; i + 3 <= b.firstIndex + b.indexCount; i += 3) {
+            const Vec2 &p = ol.vertices[ol.indices[i]].position, &q = ol.vertices[ol.indices[i + 1]].position,
+                       &r = ol.vertices[ol.indices[i + 2]].position;
+            double area = std::fabs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x)) * 0.5;
+            (b.texture ? out.texturedArea : out.plainArea) += area;
+            if (b.texture) continue;
+            for (const Vec2* v : {&p, &q, &r}) {
+                out.x0 = std::min(out.x0, v->x), out.x1 = std::max(out.x1, v->x);
+                out.y0 = std::min(out.y0, v->y), out.y1 = std::max(out.y1, v->y);
+            }
+            out.plainColors.push_back(ol.vertices[ol.indices[i]].color);
+        }
+    return out;
+}
+
+// The 400 x 300 panel at the canvas centre spans x 340..740, y 810..1110 in the window
+// (y down); the sprite's borders are 10 (sides), 20 (top and bottom).
+TEST_F(Images, ASlicedSpritesUniformPartIsDrawnPlainAndTheRestStaysTextured) {
+    struct Case {
+        const char* name;
+        bool uniform;
+        Vec4 inset;  // left, bottom, right, top
+        float alpha;
+        bool fillCenter;
+        double plainArea;
+        float box[4];  // the plain part's x0, y0, x1, y1
+    };
+    const Case cases[] = {
+        {"the middle only", true, {10, 20, 10, 20}, 1, true, 380.0 * 260, {350, 830, 730, 1090}},
+        // A cross: the middle reaches 8 pixels into each side strip, 15 into the top and bottom.
+        {"a cross", true, {2, 5, 2, 5}, 1, true, 380.0 * 290 + 2 * 8.0 * 260, {342, 815, 738, 1105}},
+        {"not uniform", false, {}, 1, true, 0, {}},
+        {"a clear middle", true, {10, 20, 10, 20}, 0, true, 0, {}},
+        {"no middle drawn", true, {2, 5, 2, 5}, 1, false, 0, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = MakeSliced(("Test/Sliced" + std::to_string(n)).c_str());
+        sprite->uniform = c.uniform;
+        sprite->uniformColor = {0.5f, 1, 0.25f, c.alpha};
+        sprite->uniformInset = c.inset;
+        UIImage* img = ImageAt(("Panel" + std::to_string(n++)).c_str(), nullptr, {400, 300});
+        img->SetSprite(sprite);
+        img->SetType(ImageType::SLICED);
+        img->SetFillCenter(c.fillCenter);
+        img->SetColor({1, 0.5f, 1, 0.8f});
+        Split got = SplitOf(UI::Overlay());
+        double middle = c.fillCenter ? 0 : 380.0 * 260;
+        // Every pixel of the panel once: nothing left out, nothing blended twice.
+        EXPECT_NEAR(got.plainArea + got.texturedArea, 400.0 * 300 - middle - (c.alpha == 0 ? 380.0 * 260 : 0),
+                    0.5);
+        EXPECT_NEAR(got.plainArea, c.plainArea, 0.5);
+        if (c.plainArea > 0) {
+            EXPECT_NEAR(got.x0, c.box[0], 1e-3f);
+            EXPECT_NEAR(got.y0, c.box[1], 1e-3f);
+            EXPECT_NEAR(got.x1, c.box[2], 1e-3f);
+            EXPECT_NEAR(got.y1, c.box[3], 1e-3f);
+            // The sprite's colour times the image's.
+            for (uint32_t col : got.plainColors) EXPECT_EQ(col, PackColor(0.5f, 0.5f, 0.25f, 0.8f));
+        }
+        img->gameObject().SetActive(false);
+    }
+}
+
+TEST_F(Images, ACutStripKeepsTheTexelMapOfTheWholeStrip) {
+    Sprite* sprite = MakeSliced();
+    sprite->uniform = true;
+    sprite->uniformInset = {2, 5, 2, 5};
+    UIImage* img = ImageAt("Panel", nullptr, {400, 300});
+    img->SetSprite(sprite);
+    img->SetType(ImageType::SLICED);
+    // The left strip now ends 2 texels in, at x 342, with u = 2 / 100 there; the top strip
+    // ends 5 rows down, at y 815, with the overlay's v (rows from the top) 5 / 100.
+    int left = 0, top = 0;
+    const OverlayList& ol = UI::Overlay();
+    for (const OverlayBatch& b : ol.batches) {
+        if (!b.texture) continue;
+        for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+            const OverlayVertex& v = ol.vertices[ol.indices[i]];
+            if (std::abs(v.position.x - 342) < 1e-3f) {
+                EXPECT_NEAR(v.uv.x, 0.02f, 1e-5f);
+                ++left;
+            }
+            if (std::abs(v.position.y - 815) < 1e-3f) {
+                EXPECT_NEAR(v.uv.y, 0.05f, 1e-5f);
+                ++top;
+            }
+        }
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(top, 0);
+}
+
+TEST_F(Images, ASpriteOfOneColourDrawsPlainAsASimpleOrFilledImage) {
+    texture = std::make_unique<Image>(8, 8);
+    auto s = std::make_unique<Sprite>();
+    s->texture = texture.get();
+    s->width = s->height = 8;
+    s->uniform = true;
+    s->uniformColor = {1, 1, 1, 1};
+    Sprite* white = AssetStore::Put<Sprite>("Test/White", std::move(s));
+    UIImage* img = ImageAt("Bar", nullptr, {200, 100});
+    img->SetSprite(white);
+    img->SetColor({0.2f, 0.4f, 0.6f, 1});
+    for (ImageType type : {ImageType::SIMPLE, ImageType::SLICED, ImageType::FILLED}) {
+        img->SetType(type);
+        Split got = SplitOf(UI::Overlay());
+        EXPECT_NEAR(got.plainArea, 200.0 * 100, 0.5);
+        EXPECT_EQ(got.texturedArea, 0);
+        for (uint32_t col : got.plainColors) EXPECT_EQ(col, PackColor(0.2f, 0.4f, 0.6f, 1));
+    }
+}
+
+// The atlas tool's claim, checked against the atlas it wrote: wherever a sprite is said
+// to be one colour, so is every texel a bilinear fetch there reaches.
+TEST_F(Images, TheAtlasOneColourPartsHoldInItsPixels) {
+    auto* atlas = AssetStore::Load<SpriteAtlas>("Sprites/UI");
+    ASSERT_NE(atlas, nullptr);
+    int uniform = 0;
+    for (const auto& [name, s] : atlas->sprites()) {
+        if (!s.uniform) continue;
+        SCOPED_TRACE(name);
+        ++uniform;
+        // In texels, rows from the top: the cross's vertical and horizontal bands, one texel wider.
+        int l = static_cast<int>(s.border.x), r = s.width - static_cast<int>(s.border.z);
+        int t = static_cast<int>(s.border.w), b = s.height - static_cast<int>(s.border.y);
+        int il = static_cast<int>(s.uniformInset.x), ir = s.width - static_cast<int>(s.uniformInset.z);
+        int it = static_cast<int>(s.uniformInset.w), ib = s.height - static_cast<int>(s.uniformInset.y);
+        if (s.border == Vec4(0)) l = il, r = ir, t = it, b = ib;
+        const float c[4] = {s.uniformColor.r, s.uniformColor.g, s.uniformColor.b, s.uniformColor.a};
+        uint8_t want[4];
+        for (int k = 0; k < 4; ++k) want[k] = static_cast<uint8_t>(c[k] * 255.f + 0.5f);
+        int bad = 0;
+        auto check = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0 - 1; y <= y1; ++y)
+                for (int x = x0 - 1; x <= x1; ++x) {
+                    const uint8_t* p = atlas->image.Pixel(s.x + x, s.y + y);
+                    bad += !std::equal(want, want + 4, p);
+                }
+        };
+        check(l, it, r, ib);
+        check(il, t, ir, b);
+        EXPECT_EQ(bad, 0);
+    }
+    // The panels the HUD is made of are among them.
+    EXPECT_TRUE(atlas->Find("panel")->uniform);
+    EXPECT_TRUE(atlas->Find("pill")->uniform);
+    EXPECT_GE(uniform, 5);
+}
+
+TEST_F(Images, AnAtlasUniformThatDoesNotFitItsSpriteIsIgnored) {
+    auto dir = std::filesystem::temp_directory_path() / ("tiptoe-atlas-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Image png(16, 16);
+    ASSERT_TRUE(png.SavePNG(dir / "A.png"));
+    std::ofstream(dir / "A.json") << R"({"image": "A.png", "sprites": {
+        "ok":      {"x": 0, "y": 0, "w": 16, "h": 16, "border": [4, 4, 4, 4],
+                    "uniform": {"color": [10, 20, 30, 255], "inset": [1, 2, 3, 4]}},
+        "deep":    {"x": 0, "y": 0, "w": 16, "h": 16, "border": [4, 4, 4, 4],
+                    "uniform": {"color": [10, 20, 30, 255], "inset": [5, 0, 0, 0]}},
+        "bright":  {"x": 0, "y": 0, "w": 16, "h": 16, "border": [4, 4, 4, 4],
+                    "uniform": {"color": [10, 20, 300, 255], "inset": [0, 0, 0, 0]}},
+        "nomiddle": {"x": 0, "y": 0, "w": 16, "h": 16, "border": [8, 4, 8, 4],
+                    "uniform": {"color": [10, 20, 30, 255], "inset": [0, 0, 0, 0]}}}})";
+    auto atlas = SpriteAtlas::Read(dir / "A.json");
+    std::filesystem::remove_all(dir);
+    ASSERT_NE(atlas, nullptr);
+    const Sprite* ok = atlas->Find("ok");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->uniform);
+    EXPECT_EQ(ok->uniformInset, Vec4(1, 2, 3, 4));
+    EXPECT_NEAR(ok->uniformColor.b, 30 / 255.f, 1e-6f);
+    for (const char* name : {"deep", "bright", "nomiddle"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(atlas->Find(name), nullptr);  // still drawn, textured throughout
+        EXPECT_FALSE(atlas->Find(name)->uniform);
+    }
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "does not fit"), 3);
 }
 
 TEST_F(Images, AtlasSpritesByNameAndAPlaceholderForTypos) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "AllocCounter.h"
+#include "BenchCanvas.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
@@ -29,13 +30,7 @@ struct Effect {
     UIParticleSystems* ui = nullptr;
 
     Effect() {
-        Log::SetStderrEnabled(false);
-        std::error_code ec;
-        auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-        AssetStore::SetRoot(exe.parent_path().parent_path() / "assets");
-        UI::SetScreenSize(1080, 1920);
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
+        GameObject* canvas = bench::MakeCanvas();
         GameObject* go = GameObject::Create("Effect", &canvas->transform());
         ps = go->AddComponent<ParticleSystem>();
         ps->maxParticles = PARTICLES;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "BenchCanvas.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
@@ -30,14 +31,7 @@ struct Screen {
     UIImage* fading = nullptr;
 
     Screen() {
-        Log::SetStderrEnabled(false);
-        // The build's asset folder sits beside the benchmark's folder.
-        std::error_code ec;
-        auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-        AssetStore::SetRoot(exe.parent_path().parent_path() / "assets");
-        UI::SetScreenSize(1080, 1920);
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
+        GameObject* canvas = bench::MakeCanvas();
         Sprite* panel = Sprite::Load("Sprites/UI#panel");
         Sprite* coin = Sprite::Load("Sprites/UI#coin");
         // Ten panels of twenty images (every other one nine-sliced) and five texts each.

@@ -195,6 +195,22 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
                 100.0 * counted.skyPixels / targetPixels, counted.drawCalls, counted.triangles);
     std::printf("  overlay area (window pixels): plain %.0f, textured %.0f, text %.0f\n",
                 counted.overlayPixels[0], counted.overlayPixels[1], counted.overlayPixels[2]);
+    if (timeCosts) {
+        // The overlay alone over a cleared frame: the scene's passes (and their noise) left out
+        // on both sides, so what remains is the overlay's own cost at this size.
+        uint32_t scene = 0;
+        for (size_t p = 0; p < engine::FRAME_PASS_COUNT; ++p)
+            if (p != static_cast<size_t>(engine::FramePass::CLEAR)) scene |= 1u << p;
+        const uint32_t overlayBit = 1u << static_cast<size_t>(engine::FramePass::OVERLAY);
+        std::vector<double> alone;
+        for (int k = 0; k < PASS_PAIRS * 2; ++k) {
+            double with = timeFrames(scene & ~overlayBit);
+            alone.push_back(with - timeFrames(scene));
+        }
+        std::printf("  the overlay alone over a cleared frame: %.2f ms (%.2f-%.2f)\n", Median(alone),
+                    *std::min_element(alone.begin(), alone.end()),
+                    *std::max_element(alone.begin(), alone.end()));
+    }
     std::fflush(stdout);
     return EXIT_SUCCESS;
 }

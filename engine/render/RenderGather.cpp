@@ -18,6 +18,9 @@
 namespace engine {
 
 namespace {
+// Wider than this (bounding radius over distance) is drawn on its own: about 50 degrees across.
+constexpr float WIDE_ON_SCREEN = 0.5f;
+
 float MaxScale(const Mat4& m) {
     return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
                                glm::dot(Vec3(m[2]), Vec3(m[2]))}));
@@ -123,6 +126,7 @@ void Renderer::Impl::Gather(const Renderer::PoseProvider& pose, RenderStats& sta
             item.repeat = m->textureScale != Vec2(1) || m->textureOffset != Vec2(0);
             item.sortingOrder = r->sortingOrder;
             item.depth = depth;
+            item.wide = radius > WIDE_ON_SCREEN * depth;
             bool transparent = m->IsTransparent();
             item.blend = transparent
                              ? (m->blend == BlendMode::ADDITIVE ? BlendMode::ADDITIVE : BlendMode::ALPHA)

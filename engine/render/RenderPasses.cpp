@@ -108,7 +108,10 @@ void Renderer::Impl::BuildBatches() {
                 out.push_back({&it, 0, 0, it.count, it.depth});
                 continue;
             }
-            if (out.empty() || !out.back().item->mesh || !out.back().item->SameState(it))
+            // A wide item (the ground) is a batch of its own: in one with small things near the
+            // camera it would be drawn first, under everything standing on it.
+            if (out.empty() || !out.back().item->mesh || !out.back().item->SameState(it) || it.wide ||
+                out.back().item->wide)
                 out.push_back({&it, static_cast<uint32_t>(ordered.size()), 0, 0, it.depth});
             ordered.push_back(raw[it.index]);
             ++out.back().instances;
@@ -117,9 +120,12 @@ void Renderer::Impl::BuildBatches() {
     std::sort(opaque.begin(), opaque.end(), OpaqueBefore);
     batch(opaque, opaqueBatches);
     // Whole batches near to far (each batch's nearest item first), so the depth
-    // test rejects as much as it can.
-    std::sort(opaqueBatches.begin(), opaqueBatches.end(),
-              [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+    // test rejects as much as it can; the wide items (the ground, what everything
+    // stands on) after the rest, so only what shows of them is shaded.
+    std::sort(opaqueBatches.begin(), opaqueBatches.end(), [](const Batch& a, const Batch& b) {
+        if (a.item->wide != b.item->wide) return b.item->wide;
+        return a.depth < b.depth;
+    });
     std::sort(shadows.begin(), shadows.end(), OpaqueBefore);
     batch(shadows, shadowBatches);
     std::sort(transparent.begin(), transparent.end(), TransparentBefore);

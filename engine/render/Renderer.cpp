@@ -171,6 +171,8 @@ void Renderer::Render() {
     if (cam) {
         d.SetupView(*cam, rw, rh);
         d.Gather(poseProvider_, stats);
+        d.FindOccluders();
+        d.DropHidden(stats);
         d.GatherParticles(stats);
         if (sky) d.AddSun(*sky);
         d.BuildBatches();

@@ -55,6 +55,7 @@ struct RenderStats {
     int triangles = 0;
     int particles = 0;
     int culled = 0;        // renderers outside the view
+    int hidden = 0;        // draw items wholly behind one of the scene's big faces (not drawn)
     int stateChanges = 0;  // program, texture, blend or cull switches
     double prepareMs = 0;  // the renderer's own CPU work (gather, cull, sort, build)
     double submitMs = 0;   // issuing GL calls, driver included

@@ -32,6 +32,7 @@ struct DrawItem {
     bool repeat = false;  // tiled texture
     int sortingOrder = 0;
     float depth = 0;     // distance along the camera's forward
+    bool wide = false;   // wide on screen (the ground): drawn on its own, after the rest
     uint32_t index = 0;  // instance (meshes) or first quad (particles)
     uint32_t count = 0;  // quads (particles)
     float softness = 0;  // soft particles
@@ -43,6 +44,28 @@ struct DrawItem {
                doubleSided == o.doubleSided && repeat == o.repeat && softness == o.softness;
     }
 };
+
+// A flat face in a primitive's own space: coordinate `axis` equals `offset`, its
+// front towards `facing` (+1 or -1); inside a square of half-size `half` or a disc
+// of radius `half` (a polygon's inscribed circle) round the axis.
+struct OccluderFace {
+    int axis;
+    float offset;
+    float facing;
+    float half;
+    bool disc;
+};
+
+// One of the frame's biggest opaque primitives, whose faces may hide things.
+struct Occluder {
+    const OccluderFace* faces = nullptr;
+    int count = 0;
+    const std::vector<Vec4>* solid = nullptr;  // the primitive's face planes (n, d: n.p <= d inside)
+    Mat4 toLocal{1};
+    float size = 0;      // the largest scale of its matrix, to try the biggest first
+    uint32_t index = 0;  // its instance
+};
+inline constexpr int MAX_OCCLUDERS = 4;
 
 // A run of items drawn with one call: instances [firstInstance, +instances).
 struct Batch {
@@ -172,6 +195,13 @@ struct Renderer::Impl {
     // `row * SKY_CELL_COLUMNS + column`, row 0 at the bottom) where the sky can show:
     // every cell but those one big opaque face covers. 0 when it shows nowhere.
     uint64_t SkyCells() const;
+    // SkyCover.cpp too: the frame's occluders (after Gather), whether an item lies
+    // wholly behind one, and dropping such items from the frame's lists.
+    void FindOccluders();
+    bool Hidden(const DrawItem& it) const;
+    void DropHidden(RenderStats& stats);
+    Occluder occluders[MAX_OCCLUDERS];
+    int occluderCount = 0;
     // Renderer.cpp
     void Clear(const Camera* cam, const Material* sky, Color noCamera);
     void CopyDepth(int rw, int rh);

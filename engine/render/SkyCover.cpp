@@ -1,16 +1,22 @@
-// Whether the scene's opaque surfaces cover the whole view, so the sky would show
-// nowhere. Drawing it anyway is a full-screen layer whose every fragment fails the
-// depth test, and a software rasteriser pays for each of them.
+// The few biggest flat faces of the opaque scene (the ground, the yard's floor, long
+// walls), and what they hide: the sky where they cover the screen, and whole draw
+// items behind them. A software rasteriser pays for every fragment it is handed,
+// whether it passes the depth test or not, so what cannot show is not drawn.
 //
-// The test is exact for the faces it knows: a flat convex face of a primitive
+// The tests are exact for the faces they know: a flat convex face of a primitive
 // (a box's six sides, a cylinder's caps, a plane). When the view's four corner
 // rays all hit the face from its front, between the near and far planes, inside
 // it, then every ray in between does too: the rays through the screen meet the
 // face's plane in the convex quadrilateral of the corner hits, the depth along
-// the view is affine over that plane, and the face is convex.
+// the view is affine over that plane, and the face is convex. Likewise what lies
+// behind a convex face, seen from the eye, is convex: when the eye's rays to the
+// eight corners of an item's box all cross the face first, the whole box is hidden.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -22,24 +28,77 @@ namespace engine {
 
 namespace {
 
-// A flat face in a mesh's own space: coordinate `axis` equals `offset`, its front
-// towards `facing` (+1 or -1); inside a square of half-size `half` or a disc of
-// radius `half` (a polygon's inscribed circle) round the axis.
-struct Face {
-    int axis;
-    float offset;
-    float facing;
-    float half;
-    bool disc;
-};
+using Face = OccluderFace;
 
 // Keeps a margin: a face that only just reaches the screen's edge does not count.
 constexpr float INSIDE = 0.995f;
 constexpr float FAR_MARGIN = 0.999f;
 
-bool Covers(const Face& f, const Vec3 nearPts[4], const Vec3 farPts[4]) {
+// The planes of a convex mesh's faces, each once: the solid is where a point is
+// behind (n . p <= d) all of them.
+std::vector<Vec4> SolidPlanes(const Mesh& mesh) {
+    std::vector<Vec4> planes;
+    const auto& v = mesh.vertices();
+    const auto& idx = mesh.indices();
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        Vec3 a = v[idx[t]], b = v[idx[t + 1]], c = v[idx[t + 2]];
+        Vec3 n = glm::cross(b - a, c - a);  // front faces run clockwise: this is the outward normal
+        if (glm::length(n) < 1e-9f) continue;
+        n = glm::normalize(n);
+        Vec4 p(n, glm::dot(n, a));
+        bool known = std::any_of(planes.begin(), planes.end(), [&](const Vec4& q) {
+            return glm::dot(Vec3(q), n) > 0.99999f && std::abs(q.w - p.w) < 1e-5f;
+        });
+        if (!known) planes.push_back(p);
+    }
+    return planes;
+}
+
+// Whether the segment from a to b enters the solid (a outside it) before b, with a margin.
+bool Enters(const std::vector<Vec4>& planes, Vec3 a, Vec3 b) {
+    Vec3 d = b - a;
+    float enter = 0, exit = 1;
+    bool outside = false;
+    for (const Vec4& p : planes) {
+        Vec3 n(p);
+        float from = glm::dot(n, a) - p.w, along = glm::dot(n, d);
+        if (from > 0) outside = true;
+        if (std::abs(along) < 1e-12f) {
+            if (from > 0) return false;  // alongside, out of this plane's side
+            continue;
+        }
+        float t = -from / along;
+        if (along < 0)
+            enter = std::max(enter, t);
+        else
+            exit = std::min(exit, t);
+        if (enter > exit) return false;
+    }
+    return outside && enter > 0 && enter < FAR_MARGIN;
+}
+
+// The points whose hull holds a mesh: a built-in convex shape's own corners, else its box's.
+const std::vector<Vec3>* HullPoints(const Mesh* mesh) {
+    static const Mesh* shapes[] = {Primitives::Get(PrimitiveType::BOX),
+                                   Primitives::Get(PrimitiveType::CYLINDER),
+                                   Primitives::Get(PrimitiveType::CONE)};
+    static std::vector<Vec3> points[std::size(shapes)];
+    for (size_t i = 0; i < std::size(shapes); ++i) {
+        if (mesh != shapes[i]) continue;
+        if (points[i].empty())
+            for (const Vec3& v : mesh->vertices())
+                if (std::none_of(points[i].begin(), points[i].end(),
+                                 [&](const Vec3& q) { return glm::distance(q, v) < 1e-6f; }))
+                    points[i].push_back(v);
+        return &points[i];
+    }
+    return nullptr;
+}
+
+// Whether the segments from nearPts[c] to farPts[c] (c < n) all cross the face from its front.
+bool Covers(const Face& f, const Vec3* nearPts, const Vec3* farPts, int n = 4) {
     int u = (f.axis + 1) % 3, v = (f.axis + 2) % 3;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < n; ++c) {
         Vec3 d = farPts[c] - nearPts[c];
         if (d[f.axis] * f.facing >= 0) return false;  // parallel, or seen from behind (culled)
         float s = (f.offset - nearPts[c][f.axis]) / d[f.axis];
@@ -57,20 +116,12 @@ bool Covers(const Face& f, const Vec3 nearPts[4], const Vec3 farPts[4]) {
 
 namespace {
 
-struct Candidate {
-    const Face* faces = nullptr;
-    int count = 0;
-    Mat4 toLocal{1};
-    float size = 0;  // the largest scale of its matrix, to try the biggest first
-};
-
-constexpr int MAX_CANDIDATES = 4;
 constexpr int COLUMNS = SKY_CELL_COLUMNS, ROWS = SKY_CELL_ROWS;
 constexpr uint64_t ALL_CELLS = COLUMNS * ROWS == 64 ? ~uint64_t{0} : (uint64_t{1} << (COLUMNS * ROWS)) - 1;
 
 }  // namespace
 
-uint64_t Renderer::Impl::SkyCells() const {
+void Renderer::Impl::FindOccluders() {
     static const Mesh* box = Primitives::Get(PrimitiveType::BOX);
     static const Mesh* cylinder = Primitives::Get(PrimitiveType::CYLINDER);
     static const Mesh* plane = Primitives::Get(PrimitiveType::PLANE);
@@ -82,32 +133,95 @@ uint64_t Renderer::Impl::SkyCells() const {
     static const float capRadius = 0.5f * std::cos(3.14159265f / 24.f);
     static const Face cylinderFaces[2] = {{1, 1.f, 1, capRadius, true}, {1, -1.f, -1, capRadius, true}};
     static const Face planeFaces[1] = {{1, 0.f, 1, 5.f, false}};
+    static const std::vector<Vec4> boxSolid = SolidPlanes(*box), cylinderSolid = SolidPlanes(*cylinder);
 
     // The few biggest surfaces that could cover much of the view (the ground).
-    Candidate best[MAX_CANDIDATES];
-    int found = 0;
+    occluderCount = 0;
+    Occluder* best = occluders;
     for (const DrawItem& it : opaque) {
-        Candidate c;
-        if (it.mesh == box) c.faces = boxFaces, c.count = 6;
-        if (it.mesh == cylinder) c.faces = cylinderFaces, c.count = 2;
+        Occluder c;
+        if (it.mesh == box) c.faces = boxFaces, c.count = 6, c.solid = &boxSolid;
+        if (it.mesh == cylinder) c.faces = cylinderFaces, c.count = 2, c.solid = &cylinderSolid;
         if (it.mesh == plane) c.faces = planeFaces, c.count = 1;
         // The whole mesh, drawn one-sided or not (a face seen from its front is drawn either way).
         if (!c.faces || it.firstIndex != 0 || it.indexCount != it.mesh->indices().size()) continue;
         Mat4 model = glm::make_mat4(raw[it.index].model);
         c.size =
             std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-        int at = found;
-        if (found == MAX_CANDIDATES) {
-            if (c.size <= best[MAX_CANDIDATES - 1].size) continue;
-            at = MAX_CANDIDATES - 1;  // the smallest kept gives way
+        c.index = it.index;
+        int at = occluderCount;
+        if (occluderCount == MAX_OCCLUDERS) {
+            if (c.size <= best[MAX_OCCLUDERS - 1].size) continue;
+            at = MAX_OCCLUDERS - 1;  // the smallest kept gives way
         } else {
-            ++found;
+            ++occluderCount;
         }
         c.toLocal = glm::inverse(model);
         best[at] = c;
         for (int k = at; k > 0 && best[k].size > best[k - 1].size; --k) std::swap(best[k], best[k - 1]);
     }
+}
 
+bool Renderer::Impl::Hidden(const DrawItem& it) const {
+    if (!it.mesh || occluderCount == 0) return false;
+    const Bounds& b = it.mesh->bounds();
+    const Mat4 model = glm::make_mat4(raw[it.index].model);
+    Vec3 boxCorners[8];
+    for (int c = 0; c < 8; ++c)
+        boxCorners[c] = b.center + b.extents * Vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1);
+    const std::vector<Vec3>* hull = HullPoints(it.mesh);
+    std::span<const Vec3> local = hull ? std::span<const Vec3>(*hull) : std::span<const Vec3>(boxCorners);
+    // What is within half a pixel of hidden counts as hidden (a shape flush with the
+    // ground's rim): each point is taken that far towards the middle.
+    const Vec3 middle = Vec3(model * Vec4(b.center, 1.f));
+    const float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float nearest = glm::dot(middle - view.position, view.forward) - glm::length(b.extents) * scale;
+    const float slack = Primitives::DETAIL_TOLERANCE_PIXELS / view.PixelsPerUnit(nearest);
+    constexpr size_t MAX_POINTS = 64;
+    if (local.size() > MAX_POINTS) return false;
+    // Each point, and where the eye's ray to it enters the view (on the near plane):
+    // a point before the near plane shows.
+    Vec3 points[MAX_POINTS], starts[MAX_POINTS];
+    for (size_t c = 0; c < local.size(); ++c) {
+        Vec3 p = Vec3(model * Vec4(local[c], 1.f));
+        Vec3 in = middle - p;
+        float len = glm::length(in);
+        points[c] = len > slack ? p + in * (slack / len) : middle;
+        float depth = glm::dot(points[c] - view.position, view.forward);
+        if (!(depth > view.nearPlane)) return false;
+        starts[c] = view.position + (points[c] - view.position) * (view.nearPlane / depth);
+    }
+    for (int i = 0; i < occluderCount; ++i) {
+        const Occluder& o = occluders[i];
+        if (o.index == it.index) continue;  // nothing hides itself
+        bool all = true;
+        for (size_t c = 0; c < local.size() && all; ++c) {
+            Vec3 a = Vec3(o.toLocal * Vec4(starts[c], 1.f)), p = Vec3(o.toLocal * Vec4(points[c], 1.f));
+            if (o.solid) {
+                all = Enters(*o.solid, a, p);
+            } else {
+                all = false;
+                for (int k = 0; k < o.count && !all; ++k) all = Covers(o.faces[k], &a, &p, 1);
+            }
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
+void Renderer::Impl::DropHidden(RenderStats& stats) {
+    for (std::vector<DrawItem>* list : {&opaque, &shadows, &transparent}) {
+        auto end =
+            std::remove_if(list->begin(), list->end(), [this](const DrawItem& it) { return Hidden(it); });
+        stats.hidden += static_cast<int>(list->end() - end);
+        list->erase(end, list->end());
+    }
+}
+
+uint64_t Renderer::Impl::SkyCells() const {
+    const Occluder* best = occluders;
+    const int found = occluderCount;
     // The screen in cells; the sky goes over the cells no candidate face covers.
     auto covered = [&](float x0, float y0, float x1, float y1) {
         Vec3 nearWorld[4], farWorld[4];

@@ -191,8 +191,9 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
             std::snprintf(buf, sizeof buf, " %s %.2f ms;", engine::FramePassName(pass), cost);
         line += buf;
     }
-    std::printf("%s sky drawn over %.1f %% of the scene; draw calls %d, triangles %d\n", line.c_str(),
-                100.0 * counted.skyPixels / targetPixels, counted.drawCalls, counted.triangles);
+    std::printf("%s sky drawn over %.1f %% of the scene; hidden %d; draw calls %d, triangles %d\n",
+                line.c_str(), 100.0 * counted.skyPixels / targetPixels, counted.hidden, counted.drawCalls,
+                counted.triangles);
     std::printf("  overlay area (window pixels): plain %.0f, textured %.0f, text %.0f\n",
                 counted.overlayPixels[0], counted.overlayPixels[1], counted.overlayPixels[2]);
     if (timeCosts) {

@@ -188,3 +188,62 @@ TEST_F(RenderGolden, SkyIsLeftOutOnlyWhenTheGroundCoversTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The island as the stages build it: a wide ground (a flat cylinder), a cone under
+// it flush with its rim, a floor on it, trunks of the ground's own mesh near the
+// camera. What the ground hides is not drawn, the ground is drawn after what stands
+// on it, and the picture is the one drawn without either.
+TEST_F(RenderGolden, WhatTheGroundHidesIsNotDrawnAndItIsDrawnLast) {
+    struct Case {
+        const char* name;
+        PrimitiveType type;
+        Vec3 position, scale;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"cone under the ground, flush with its rim", PrimitiveType::CONE, {0, -1.5f, 0}, {20, 2, 20}, true},
+        {"box under the ground", PrimitiveType::BOX, {0, -1.4f, 0}, {3, 1, 3}, true},
+        {"box through the ground", PrimitiveType::BOX, {4.5f, -0.4f, -1}, {1, 1, 1}, false},
+        {"sphere under the ground's rim, out beyond it",
+         PrimitiveType::SPHERE,
+         {0, -1.2f, -10.6f},
+         {1.4f, 1.4f, 1.4f},
+         false},
+        {"box under the ground, seen past its near rim", PrimitiveType::BOX, {0, -3, -13}, {2, 2, 2}, false},
+    };
+    auto frameWithCounts = [&] {
+        renderer->SetCountFragments(true);
+        Image image = Frame();
+        renderer->SetCountFragments(false);
+        return image;
+    };
+    std::unique_ptr<Mesh> unknownGround = std::make_unique<Mesh>(*Primitives::Get(PrimitiveType::CYLINDER));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene::Current()->Clear();
+        PlaceCamera(50, 12);
+        PlaceLight();
+        GameObject* groundObject = Shape(PrimitiveType::CYLINDER, &ground, {0, -0.5f, 0}, {20, 0.5f, 20});
+        Shape(PrimitiveType::BOX, &red, {0, 0.05f, 1}, {7, 0.1f, 7});  // a floor on the ground
+        for (float x : {-2.f, 2.f})
+            Shape(PrimitiveType::CYLINDER, &ground, {x, 0.5f, -3}, {0.3f, 0.5f, 0.3f});
+        Shape(c.type, &red, c.position, c.scale);
+        Image culled = frameWithCounts();
+        const RenderStats& s = renderer->stats();
+        EXPECT_EQ(s.hidden, c.hidden ? 1 : 0);
+        if (s.fragmentsCounted) {
+            // Every pixel is ground, floor, trunk or the shape: each shaded once, not the
+            // ground first and the floor over it.
+            EXPECT_LT(s.passFragments[static_cast<size_t>(FramePass::OPAQUE)], WIDTH * HEIGHT * 103 / 100);
+        }
+        groundObject->GetComponent<MeshFilter>()->mesh =
+            unknownGround.get();  // hides nothing, drawn in place
+        Image full = Frame();
+        EXPECT_EQ(renderer->stats().hidden, 0);
+        EXPECT_EQ(Compare(culled, full, 0).differing, 0);
+    }
+}
+
+}  // namespace

@@ -166,6 +166,28 @@ bool Renderer::Impl::Hidden(const DrawItem& it) const {
     if (!it.mesh || occluderCount == 0) return false;
     const Bounds& b = it.mesh->bounds();
     const Mat4 model = glm::make_mat4(raw[it.index].model);
+    // Whether the eye's ray to `point` enters the occluder first, past the near plane
+    // (a point before the near plane shows).
+    auto behind = [&](const Occluder& o, const Vec3& point) {
+        float depth = glm::dot(point - view.position, view.forward);
+        if (!(depth > view.nearPlane)) return false;
+        Vec3 start = view.position + (point - view.position) * (view.nearPlane / depth);
+        Vec3 a = Vec3(o.toLocal * Vec4(start, 1.f)), p = Vec3(o.toLocal * Vec4(point, 1.f));
+        if (o.solid) return Enters(*o.solid, a, p);
+        for (int k = 0; k < o.count; ++k)
+            if (Covers(o.faces[k], &a, &p, 1)) return true;
+        return false;
+    };
+    // The middle lies inside the hull, so nothing that leaves it in view hides the item:
+    // most items are done with after this one point.
+    const Vec3 middle = Vec3(model * Vec4(b.center, 1.f));
+    bool candidates[MAX_OCCLUDERS] = {};
+    bool any = false;
+    for (int i = 0; i < occluderCount; ++i)
+        any |= candidates[i] =
+            occluders[i].index != it.index && behind(occluders[i], middle);  // none hides itself
+    if (!any) return false;
+
     Vec3 boxCorners[8];
     for (int c = 0; c < 8; ++c)
         boxCorners[c] = b.center + b.extents * Vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1);
@@ -173,38 +195,23 @@ bool Renderer::Impl::Hidden(const DrawItem& it) const {
     std::span<const Vec3> local = hull ? std::span<const Vec3>(*hull) : std::span<const Vec3>(boxCorners);
     // What is within half a pixel of hidden counts as hidden (a shape flush with the
     // ground's rim): each point is taken that far towards the middle.
-    const Vec3 middle = Vec3(model * Vec4(b.center, 1.f));
     const float scale =
         std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     const float nearest = glm::dot(middle - view.position, view.forward) - glm::length(b.extents) * scale;
     const float slack = Primitives::DETAIL_TOLERANCE_PIXELS / view.PixelsPerUnit(nearest);
     constexpr size_t MAX_POINTS = 64;
     if (local.size() > MAX_POINTS) return false;
-    // Each point, and where the eye's ray to it enters the view (on the near plane):
-    // a point before the near plane shows.
-    Vec3 points[MAX_POINTS], starts[MAX_POINTS];
+    Vec3 points[MAX_POINTS];
     for (size_t c = 0; c < local.size(); ++c) {
         Vec3 p = Vec3(model * Vec4(local[c], 1.f));
         Vec3 in = middle - p;
         float len = glm::length(in);
         points[c] = len > slack ? p + in * (slack / len) : middle;
-        float depth = glm::dot(points[c] - view.position, view.forward);
-        if (!(depth > view.nearPlane)) return false;
-        starts[c] = view.position + (points[c] - view.position) * (view.nearPlane / depth);
     }
     for (int i = 0; i < occluderCount; ++i) {
-        const Occluder& o = occluders[i];
-        if (o.index == it.index) continue;  // nothing hides itself
+        if (!candidates[i]) continue;
         bool all = true;
-        for (size_t c = 0; c < local.size() && all; ++c) {
-            Vec3 a = Vec3(o.toLocal * Vec4(starts[c], 1.f)), p = Vec3(o.toLocal * Vec4(points[c], 1.f));
-            if (o.solid) {
-                all = Enters(*o.solid, a, p);
-            } else {
-                all = false;
-                for (int k = 0; k < o.count && !all; ++k) all = Covers(o.faces[k], &a, &p, 1);
-            }
-        }
+        for (size_t c = 0; c < local.size() && all; ++c) all = behind(occluders[i], points[c]);
         if (all) return true;
     }
     return false;

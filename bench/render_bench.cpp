@@ -239,21 +239,23 @@ BENCHMARK(BM_OverlayPanelFill)
     ->MinTime(1.0);
 
 // The play screen's HUD from the game's atlas (the level panel, the keys pill with four key
-// slots, the round pause button and its icon, two texts), with the sprites' one-colour parts
-// drawn plain (plain:1) or every sprite textured throughout (plain:0); plain:-1 draws no HUD
-// (the clear and swap to subtract). Run them interleaved (--benchmark_enable_random_interleaving)
-// for a ratio the machine's drift does not move.
+// slots, the round pause button and its icon, two texts). cut:0 draws every sprite whole and
+// textured; cut:1 draws the sprites' one-colour parts plain; cut:2 also leaves out the clear
+// margins of simple images (what the game draws); cut:-1 draws no HUD (the clear and swap to
+// subtract). Run them interleaved (--benchmark_enable_random_interleaving) for ratios the
+// machine's drift does not move.
 void BM_OverlayHud(benchmark::State& state) {
-    const bool plain = state.range(0) != 0, hud = state.range(0) >= 0;
-    std::vector<std::unique_ptr<Sprite>> copies;  // textured throughout: they know nothing of their colours
+    const int64_t cut = state.range(0);
+    std::vector<std::unique_ptr<Sprite>> copies;  // sprites that know less of themselves
     OverlayFrames(state, [&](Renderer& renderer) {
-        if (!hud) return;
+        if (cut < 0) return;
         GameObject* canvas = bench::MakeCanvas();
         auto sprite = [&](const char* name) {
             Sprite* s = Sprite::Load(name);
-            if (plain) return s;
+            if (cut == 2) return s;
             copies.push_back(std::make_unique<Sprite>(*s));
-            copies.back()->uniform = false;
+            copies.back()->uniform = cut >= 1 && s->uniform;
+            copies.back()->clearInset = Vec4(0);
             return copies.back().get();
         };
         auto place = [&](const char* name, Vec2 pos, Vec2 size) {
@@ -292,9 +294,10 @@ void BM_OverlayHud(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_OverlayHud)
-    ->ArgName("plain")
+    ->ArgName("cut")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Arg(-1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)

@@ -38,6 +38,10 @@ public:
     bool uniform = false;
     Color uniformColor = Color::White();
     Vec4 uniformInset{0, 0, 0, 0};
+    // A sprite without borders: the edge columns and rows where it is fully clear (left,
+    // bottom, right, top in pixels), bilinear reach included. A simple image leaves them
+    // out of its quad: they add nothing to the picture and would cost a fetch and a blend.
+    Vec4 clearInset{0, 0, 0, 0};
 
     // Uvs with v up (0 at the bottom of the texture): (uMin, vMin, uMax, vMax).
     Vec4 uv() const;

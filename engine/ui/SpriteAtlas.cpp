@@ -37,6 +37,21 @@ void ReadUniform(const nlohmann::json& u, Sprite& s, const std::filesystem::path
     s.uniformColor = Color(rgba[0] / 255.f, rgba[1] / 255.f, rgba[2] / 255.f, rgba[3] / 255.f);
     s.uniformInset = Vec4(inset[0], inset[1], inset[2], inset[3]);
 }
+
+// A sprite's clear margins: only for a sprite without borders, and leaving some of it.
+void ReadClear(const nlohmann::json& c, Sprite& s, const std::filesystem::path& tableFile,
+               const std::string& name) {
+    int m[4];
+    bool ok = c.is_array() && c.size() == 4 && s.border == Vec4(0);
+    for (int i = 0; ok && i < 4; ++i) ok = (m[i] = c.at(i).get<int>()) >= 0;
+    ok = ok && m[0] + m[2] < s.width && m[1] + m[3] < s.height;
+    if (!ok) {
+        Log::Warning("sprite atlas \"" + tableFile.string() + "\": sprite \"" + name +
+                     "\": \"clear\" does not fit the sprite, ignored");
+        return;
+    }
+    s.clearInset = Vec4(m[0], m[1], m[2], m[3]);
+}
 }  // namespace
 
 void SpriteAtlas::RegisterKind() {
@@ -99,6 +114,7 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Read(const std::filesystem::path& tabl
             if (e.contains("pixelsPerUnit"))
                 s.pixelsPerUnit = std::max(1e-3f, e["pixelsPerUnit"].get<float>());
             if (e.contains("uniform")) ReadUniform(e["uniform"], s, tableFile, name);
+            if (e.contains("clear")) ReadClear(e["clear"], s, tableFile, name);
             atlas->sprites_.emplace(name, s);
         } catch (const std::exception& ex) {
             Log::Warning("sprite atlas \"" + tableFile.string() + "\": sprite \"" + name +

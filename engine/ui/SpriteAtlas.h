@@ -2,8 +2,8 @@
 // An atlas: one PNG and its sprite table (JSON, written by tools/atlas):
 //   { "image": "UI.png", "sprites": { "coin": { "x": 0, "y": 0, "w": 96, "h": 96,
 //     "border": [l, b, r, t], "pivot": [0.5, 0.5],
-//     "uniform": { "color": [r, g, b, a], "inset": [l, b, r, t] } }, ... } }
-// ("uniform", bytes 0..255: see Sprite::uniform).
+//     "uniform": { "color": [r, g, b, a], "inset": [l, b, r, t] }, "clear": [l, b, r, t] }, ... } }
+// ("uniform", bytes 0..255: see Sprite::uniform; "clear": Sprite::clearInset).
 // Loaded by resource path ("Sprites/UI" for Sprites/UI.json).
 #include <map>
 #include <memory>

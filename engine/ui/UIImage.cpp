@@ -117,7 +117,21 @@ void UIImage::Simple(VertexHelper& vh, const UIRect& rect, const Vec4& uv, const
             mx.x = c.x + w * 0.5f;
         }
     }
-    vh.AddRect(mn, mx, {uv.x, uv.y}, {uv.z, uv.w}, c);
+    Vec2 uvMin{uv.x, uv.y}, uvMax{uv.z, uv.w};
+    // Leave out the sprite's clear margins: the quad shrinks with its uvs, so what is left
+    // maps to the same pixels as before.
+    if (sprite_ && sprite_->clearInset != Vec4(0) && sprite_->width > 0 && sprite_->height > 0) {
+        const Vec4& m = sprite_->clearInset;
+        const float w = static_cast<float>(sprite_->width), h = static_cast<float>(sprite_->height);
+        const Vec2 size = mx - mn, uvSize = uvMax - uvMin;
+        const Vec2 lo{m.x / w, m.y / h}, hi{1 - m.z / w, 1 - m.w / h};
+        Vec2 pMin = mn + size * lo, pMax = mn + size * hi;
+        uvMax = uvMin + uvSize * hi;
+        uvMin = uvMin + uvSize * lo;
+        mn = pMin;
+        mx = pMax;
+    }
+    vh.AddRect(mn, mx, uvMin, uvMax, c);
 }
 
 void UIImage::Sliced(VertexHelper& vh, const UIRect& rect, const Vec4& uv) {

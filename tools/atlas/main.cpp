@@ -2,9 +2,11 @@
 // folder given as the only argument:
 //   UI.png            the atlas (straight alpha)
 //   UI.json           the sprite table: pixel rectangles, nine-slice borders and, where a
-//                     sprite's middle is one colour, that colour and how far it reaches
+//                     sprite's middle is one colour, that colour and how far it reaches,
+//                     and for a sprite without borders the clear margins around its art
 //   TextSprites.json  the sprites texts show inline with <sprite=N>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +122,22 @@ int WriteAppIcon(const char* sizeText, const char* file) {
     return 0;
 }
 
+// How many edge columns and rows of a placed sprite draw nothing (left, bottom, right,
+// top): every texel a bilinear fetch there reaches is fully clear, the first visible
+// texel's neighbour included. All 0 when a visible texel touches each edge.
+std::array<int, 4> FindClearInset(const std::vector<uint8_t>& pixels, int x, int y, int w, int h) {
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px)
+            if (pixels[(static_cast<size_t>(y + py) * ATLAS_WIDTH + x + px) * 4 + 3] != 0) {
+                minX = std::min(minX, px), maxX = std::max(maxX, px);
+                minY = std::min(minY, py), maxY = std::max(maxY, py);
+            }
+    if (maxX < 0) return {0, 0, 0, 0};  // nothing visible at all: left as it is
+    return {std::max(0, minX - 1), std::max(0, h - (maxY + 2)), std::max(0, w - (maxX + 2)),
+            std::max(0, minY - 1)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,8 +187,12 @@ int main(int argc, char** argv) {
     for (const Placed& pl : placed) {
         const atlas::Raster& r = pl.art->image;
         Uniform u = FindUniform(pixels, pl.x, pl.y, r.w, r.h, pl.art->border);
-        if (!u.found) continue;
         auto& e = table["sprites"][pl.art->name];
+        const float* b = pl.art->border;
+        std::array<int, 4> clear = FindClearInset(pixels, pl.x, pl.y, r.w, r.h);
+        if (!(b[0] || b[1] || b[2] || b[3]) && (clear[0] || clear[1] || clear[2] || clear[3]))
+            e["clear"] = {clear[0], clear[1], clear[2], clear[3]};
+        if (!u.found) continue;
         e["uniform"] = {{"color", {u.color[0], u.color[1], u.color[2], u.color[3]}},
                         {"inset", {u.inset[0], u.inset[1], u.inset[2], u.inset[3]}}};
     }

@@ -182,9 +182,45 @@ TEST_F(Images, ASpriteOfOneColourDrawsPlainAsASimpleOrFilledImage) {
     }
 }
 
-// The atlas tool's claim, checked against the atlas it wrote: wherever a sprite is said
-// to be one colour, so is every texel a bilinear fetch there reaches.
-TEST_F(Images, TheAtlasOneColourPartsHoldInItsPixels) {
+TEST_F(Images, ASimpleImageLeavesOutItsSpritesClearMargins) {
+    // 100 x 100 pixels, clear 10 at the left, 20 at the bottom, 30 at the right, 40 at the top,
+    // drawn at 200 x 100 (x 440..640, y 910..1010 in the window).
+    texture = std::make_unique<Image>(100, 100);
+    auto s = std::make_unique<Sprite>();
+    s->texture = texture.get();
+    s->width = s->height = 100;
+    s->clearInset = {10, 20, 30, 40};
+    Sprite* icon = AssetStore::Put<Sprite>("Test/Icon", std::move(s));
+    UIImage* img = ImageAt("Icon", nullptr, {200, 100});
+    img->SetSprite(icon);
+    struct Case {
+        bool preserveAspect;
+        float box[4];  // the quad in the window: x0, y0, x1, y1
+    } cases[] = {
+        {false, {440 + 20, 910 + 40, 640 - 60, 1010 - 20}},
+        // Square in the middle: x 490..590.
+        {true, {490 + 10, 910 + 40, 590 - 30, 1010 - 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preserveAspect ? "aspect kept" : "stretched");
+        img->SetPreserveAspect(c.preserveAspect);
+        const OverlayList& ol = UI::Overlay();
+        ASSERT_EQ(ol.vertices.size(), 4u);
+        for (const OverlayVertex& v : ol.vertices) {
+            bool left = std::abs(v.position.x - c.box[0]) < 1e-3f,
+                 top = std::abs(v.position.y - c.box[1]) < 1e-3f;
+            EXPECT_NEAR(v.position.x, left ? c.box[0] : c.box[2], 1e-3f);
+            EXPECT_NEAR(v.position.y, top ? c.box[1] : c.box[3], 1e-3f);
+            // The same texel lands where it did on the whole quad (overlay v runs from the top).
+            EXPECT_NEAR(v.uv.x, left ? 0.1f : 0.7f, 1e-5f);
+            EXPECT_NEAR(v.uv.y, top ? 0.4f : 0.8f, 1e-5f);
+        }
+    }
+}
+
+// The atlas tool's claims, checked against the atlas it wrote: wherever a sprite is said
+// to be one colour (or clear), so is every texel a bilinear fetch there reaches.
+TEST_F(Images, TheAtlasOneColourPartsAndClearMarginsHoldInItsPixels) {
     auto* atlas = AssetStore::Load<SpriteAtlas>("Sprites/UI");
     ASSERT_NE(atlas, nullptr);
     int uniform = 0;
@@ -213,13 +249,33 @@ TEST_F(Images, TheAtlasOneColourPartsHoldInItsPixels) {
         check(il, t, ir, b);
         EXPECT_EQ(bad, 0);
     }
+    // Clear margins: nothing there, nor in the first column or row inside them that a fetch
+    // from the margin reaches.
+    int cleared = 0;
+    for (const auto& [name, s] : atlas->sprites()) {
+        if (s.clearInset == Vec4(0)) continue;
+        SCOPED_TRACE(name);
+        ++cleared;
+        const int l = static_cast<int>(s.clearInset.x), r = s.width - static_cast<int>(s.clearInset.z);
+        const int t = static_cast<int>(s.clearInset.w), b = s.height - static_cast<int>(s.clearInset.y);
+        int visible = 0;
+        for (int y = -1; y <= s.height; ++y)
+            for (int x = -1; x <= s.width; ++x) {
+                bool margin = (l > 0 && x <= l) || (r < s.width && x >= r - 1) || (t > 0 && y <= t) ||
+                              (b < s.height && y >= b - 1);
+                if (margin) visible += atlas->image.Pixel(s.x + x, s.y + y)[3] != 0;
+            }
+        EXPECT_EQ(visible, 0);
+    }
+    EXPECT_TRUE(atlas->Find("key_empty")->clearInset.w > 0);
+    EXPECT_GE(cleared, 5);
     // The panels the HUD is made of are among them.
     EXPECT_TRUE(atlas->Find("panel")->uniform);
     EXPECT_TRUE(atlas->Find("pill")->uniform);
     EXPECT_GE(uniform, 5);
 }
 
-TEST_F(Images, AnAtlasUniformThatDoesNotFitItsSpriteIsIgnored) {
+TEST_F(Images, AnAtlasUniformOrClearMarginThatDoesNotFitItsSpriteIsIgnored) {
     auto dir = std::filesystem::temp_directory_path() / ("tiptoe-atlas-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Image png(16, 16);
@@ -232,7 +288,10 @@ TEST_F(Images, AnAtlasUniformThatDoesNotFitItsSpriteIsIgnored) {
         "bright":  {"x": 0, "y": 0, "w": 16, "h": 16, "border": [4, 4, 4, 4],
                     "uniform": {"color": [10, 20, 300, 255], "inset": [0, 0, 0, 0]}},
         "nomiddle": {"x": 0, "y": 0, "w": 16, "h": 16, "border": [8, 4, 8, 4],
-                    "uniform": {"color": [10, 20, 30, 255], "inset": [0, 0, 0, 0]}}}})";
+                    "uniform": {"color": [10, 20, 30, 255], "inset": [0, 0, 0, 0]}},
+        "icon":    {"x": 0, "y": 0, "w": 16, "h": 16, "clear": [1, 2, 3, 4]},
+        "sliced":  {"x": 0, "y": 0, "w": 16, "h": 16, "border": [4, 4, 4, 4], "clear": [1, 1, 1, 1]},
+        "empty":   {"x": 0, "y": 0, "w": 16, "h": 16, "clear": [8, 0, 8, 0]}}})";
     auto atlas = SpriteAtlas::Read(dir / "A.json");
     std::filesystem::remove_all(dir);
     ASSERT_NE(atlas, nullptr);
@@ -246,7 +305,13 @@ TEST_F(Images, AnAtlasUniformThatDoesNotFitItsSpriteIsIgnored) {
         ASSERT_NE(atlas->Find(name), nullptr);  // still drawn, textured throughout
         EXPECT_FALSE(atlas->Find(name)->uniform);
     }
-    EXPECT_EQ(log.Count(LogLevel::WARNING, "does not fit"), 3);
+    EXPECT_EQ(atlas->Find("icon")->clearInset, Vec4(1, 2, 3, 4));
+    for (const char* name : {"sliced", "empty"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(atlas->Find(name), nullptr);
+        EXPECT_EQ(atlas->Find(name)->clearInset, Vec4(0));
+    }
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "does not fit"), 5);
 }
 
 TEST_F(Images, AtlasSpritesByNameAndAPlaceholderForTypos) {

@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -156,6 +158,48 @@ std::unique_ptr<Mesh> Sphere(float radius, int segments, int rings) {
     return b.Finish("Sphere");
 }
 
+std::unique_ptr<Mesh> GeoSphere(float radius, int frequency) {
+    // An icosahedron, each face cut into frequency^2 triangles, its points pushed out
+    // onto the sphere: triangles of nearly one size everywhere, where a grid of
+    // meridians and parallels crowds its cells at the poles. Within the same distance
+    // of the true sphere it needs about a third fewer triangles.
+    const float t = (1.f + std::sqrt(5.f)) * 0.5f;
+    const Vec3 corners[12] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                              {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                              {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                              {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    Builder b;
+    std::map<std::tuple<long, long, long>, uint32_t> shared;  // points on the faces' common edges once
+    auto point = [&](Vec3 p) {
+        Vec3 nrm = glm::normalize(p);
+        auto key =
+            std::make_tuple(std::lround(nrm.x * 1e5f), std::lround(nrm.y * 1e5f), std::lround(nrm.z * 1e5f));
+        auto [it, added] = shared.emplace(key, 0);
+        if (added) {
+            Vec2 uv{0.5f + std::atan2(nrm.z, nrm.x) / TAU,
+                    std::acos(std::clamp(nrm.y, -1.f, 1.f)) / math::PI};
+            it->second = b.Add(nrm * radius, nrm, uv);
+        }
+        return it->second;
+    };
+    const float f = static_cast<float>(frequency);
+    for (const auto& face : faces) {
+        const Vec3 a = corners[face[0]], bb = corners[face[1]], c = corners[face[2]];
+        auto at = [&](int i, int j) {
+            float k = f - static_cast<float>(i + j);
+            return point((a * k + bb * static_cast<float>(i) + c * static_cast<float>(j)) / f);
+        };
+        for (int i = 0; i < frequency; ++i)
+            for (int j = 0; i + j < frequency; ++j) {
+                b.Tri(at(i, j), at(i + 1, j), at(i, j + 1));
+                if (i + j < frequency - 1) b.Tri(at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+            }
+    }
+    return b.Finish("Sphere");
+}
+
 std::unique_ptr<Mesh> Capsule(float radius, float height, int segments, int rings) {
     Builder b;
     float half = std::max(height * 0.5f - radius, 0.f);
@@ -272,8 +316,33 @@ struct Level {
     float error = 0;
 };
 
+// How far a mesh whose points lie on a sphere of `radius` strays inside it at most:
+// the deepest a flat triangle gets is where its plane comes nearest the centre.
+float DepthInsideSphere(const Mesh& m, float radius) {
+    const auto& v = m.vertices();
+    const auto& idx = m.indices();
+    float worst = 0;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        Vec3 n = glm::normalize(glm::cross(v[idx[t + 1]] - v[idx[t]], v[idx[t + 2]] - v[idx[t]]));
+        worst = std::max(worst, radius - std::abs(glm::dot(n, v[idx[t]])));
+    }
+    return worst;
+}
+
 float Sagitta(float radius, float stepAngle) {
     return radius * (1.f - std::cos(0.5f * stepAngle));
+}
+
+// Spheres drawn without a texture (the trees' crowns, the bushes): geodesic ones,
+// which need no seam for texture coordinates.
+std::vector<Level> MakeUntexturedSphereLevels() {
+    std::vector<Level> levels;  // finest first
+    for (int frequency : {5, 4, 3, 2, 1}) {
+        std::unique_ptr<Mesh> m = GeoSphere(0.5f, frequency);
+        float error = DepthInsideSphere(*m, 0.5f);
+        levels.push_back({std::move(m), error});
+    }
+    return levels;
 }
 
 std::vector<Level> MakeLevels(PrimitiveType type) {
@@ -345,13 +414,24 @@ Mesh* Get(PrimitiveType type) {
     return cache[i].get();
 }
 
-const Mesh* ForScreen(const Mesh* mesh, float pixelsPerUnit) {
+const Mesh* ForScreen(const Mesh* mesh, float pixelsPerUnit, bool textured) {
     static std::array<std::vector<Level>, NAMES.size()> levels;
     static std::array<bool, NAMES.size()> made{};
     if (!mesh || !(pixelsPerUnit > 0)) return mesh;
     const auto& cache = Cache();
     for (size_t i = 0; i < NAMES.size(); ++i) {
         if (cache[i].get() != mesh) continue;
+        if (static_cast<PrimitiveType>(i) == PrimitiveType::SPHERE && !textured) {
+            // Never further from the true sphere than the full mesh is, and within half
+            // a pixel where that is further still: the fewest triangles that do.
+            static const std::vector<Level> geodesic = MakeUntexturedSphereLevels();
+            static const float full = Sagitta(0.5f, TAU / 24.f) + Sagitta(0.5f, math::PI / 16.f);  // 24 x 16
+            const float allowed = std::max(full, DETAIL_TOLERANCE_PIXELS / pixelsPerUnit);
+            const Mesh* best = mesh;
+            for (const Level& l : geodesic)
+                if (l.error <= allowed) best = l.mesh.get();
+            return best;
+        }
         if (!made[i]) {
             levels[i] = MakeLevels(static_cast<PrimitiveType>(i));
             made[i] = true;

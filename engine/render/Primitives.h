@@ -24,6 +24,8 @@ namespace Primitives {
 std::unique_ptr<Mesh> Box(Vec3 size = {1, 1, 1});
 std::unique_ptr<Mesh> RoundedBox(Vec3 size = {1, 1, 1}, float radius = 0.1f, int segments = 2);
 std::unique_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+// A geodesic sphere: an icosahedron's faces cut into frequency^2 triangles each.
+std::unique_ptr<Mesh> GeoSphere(float radius = 0.5f, int frequency = 5);
 std::unique_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.f, int segments = 24, int rings = 8);
 std::unique_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.f, int segments = 24);
 std::unique_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.f, int segments = 24);
@@ -37,9 +39,11 @@ Mesh* Get(PrimitiveType type);
 // `pixelsPerUnit` pixels on screen: the one with the fewest triangles whose surface
 // stays within DETAIL_TOLERANCE_PIXELS of the true round shape (spheres, capsules,
 // cylinders, tori, rounded boxes), so a small one costs less and looks the same.
-// Any other mesh, or a shape that needs its full detail, comes back as it is.
+// Any other mesh, or a shape that needs its full detail, comes back as it is. A
+// sphere drawn without a texture comes as a geodesic one (no seam for texture
+// coordinates to keep): never further from the true sphere than the full one.
 inline constexpr float DETAIL_TOLERANCE_PIXELS = 0.5f;
-const Mesh* ForScreen(const Mesh* mesh, float pixelsPerUnit);
+const Mesh* ForScreen(const Mesh* mesh, float pixelsPerUnit, bool textured = true);
 // "Primitives/Box" and the like; nullptr for any other path.
 Mesh* FromPath(std::string_view path);
 }  // namespace Primitives

@@ -104,7 +104,9 @@ void Renderer::Impl::Gather(const Renderer::PoseProvider& pose, RenderStats& sta
         // Round built-in shapes in fewer triangles when small on screen (measured
         // at the point nearest the camera).
         float scale = MaxScale(world);
-        const Mesh* drawn = Primitives::ForScreen(mesh, scale * view.PixelsPerUnit(depth - radius));
+        const Material* first = noMesh || noMaterial ? nullptr : r->drawnMaterial(0);
+        const bool textured = !first || first->mainTexture;
+        const Mesh* drawn = Primitives::ForScreen(mesh, scale * view.PixelsPerUnit(depth - radius), textured);
         int subs = std::max(mesh->subMeshCount(), 1);
         for (int s = 0; s < subs; ++s) {
             Mesh::SubMesh sm = mesh->subMesh(s);

@@ -217,3 +217,29 @@ TEST(Meshes, UploadStateFollowsVersionsAndCopiesStartWithoutGpuNames) {
 }
 
 }  // namespace
+
+// Untextured spheres come as geodesic ones: within half a pixel, or where that is
+// closer than the full mesh gets, no further from the true sphere than it is; never
+// more triangles than it has, fewer the smaller; faces outwards.
+TEST(Primitives, UntexturedSpheresAreGeodesicAndNoCoarserThanTheFullOne) {
+    const Mesh* full = Primitives::Get(PrimitiveType::SPHERE);
+    const float fullDeviation = GreatestDeviation(PrimitiveType::SPHERE, *full);
+    size_t previous = 0;
+    for (float ppu : {2.f, 8.f, 20.f, 40.f, 60.f, 100.f, 200.f, 400.f, 4000.f}) {
+        const Mesh* drawn = Primitives::ForScreen(full, ppu, false);
+        ASSERT_NE(drawn, nullptr);
+        float allowed = std::max(fullDeviation, Primitives::DETAIL_TOLERANCE_PIXELS / ppu);
+        EXPECT_LE(GreatestDeviation(PrimitiveType::SPHERE, *drawn), allowed * 1.01f) << "at " << ppu;
+        EXPECT_LT(drawn->indices().size(), full->indices().size()) << "at " << ppu;
+        EXPECT_GE(drawn->indices().size(), previous) << "coarser when bigger at " << ppu;
+        previous = drawn->indices().size();
+        const auto& v = drawn->vertices();
+        const auto& idx = drawn->indices();
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            Vec3 a = v[idx[t]], b = v[idx[t + 1]], c = v[idx[t + 2]];
+            ASSERT_GT(glm::dot(glm::cross(b - a, c - a), a + b + c), 0.f)
+                << "a face turned inwards at " << ppu;
+        }
+    }
+    EXPECT_EQ(Primitives::ForScreen(full, 4000.f, true), full) << "textured and near: the full mesh";
+}

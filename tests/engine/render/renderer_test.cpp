@@ -404,26 +404,39 @@ TEST_F(Rendering, SmallTranslucentMeshesOfOneColourDrawInOneCall) {
 
 // A round built-in shape small on screen is drawn in fewer triangles, and looks as
 // the full mesh does (the same shape as an own mesh the renderer knows nothing of).
+// Without a texture a sphere is a geodesic one at any size, as close to the true
+// sphere as the full mesh or closer, in fewer triangles; a textured one near the
+// camera keeps the full mesh (its texture's seam).
 TEST_F(Rendering, SmallSpheresDrawFewerTrianglesAndLookTheSame) {
     GameObject* sun = GameObject::Create("Light");
     sun->transform().SetRotation(math::Euler(50, -30, 0));
     sun->AddComponent<Light>()->intensity = 0.8f;
     Material lit = blue;
     lit.lit = true;
+    Image white(4, 4);
+    std::fill(white.data(), white.data() + 4 * 4 * 4, uint8_t{255});
+    Material textured = lit;
+    textured.mainTexture = &white;
     auto own = Primitives::Sphere();
     Mesh* shared = Primitives::Get(PrimitiveType::SPHERE);
     const int full = static_cast<int>(shared->indices().size() / 3);
     struct Case {
         float z, scale;
         bool coarser;
+        bool withTexture = false;
     };
     // The camera is 5 in front of z = 0; a unit spans unitPixels / 5 pixels there.
     const float unitPixels = 0.5f * HEIGHT / std::tan(math::PI / 6);
-    for (Case c : {Case{0, 1, true}, {15, 1, true}, {45, 4, true}, {0, 3, false}}) {
+    for (Case c : {Case{0, 1, true},
+                   {15, 1, true},
+                   {45, 4, true},
+                   {0, 3, true},
+                   {0, 3, false, true},
+                   {45, 4, true, true}}) {
         GameObject* go = GameObject::Create("Ball");
         auto* filter = go->AddComponent<MeshFilter>();
         filter->mesh = shared;
-        go->AddComponent<MeshRenderer>()->SetSharedMaterial(&lit);
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(c.withTexture ? &textured : &lit);
         go->transform().SetPosition({0.3f, -0.2f, c.z});
         go->transform().SetLocalScale(Vec3(c.scale));
         Image drawn = Frame();

@@ -94,6 +94,7 @@ TEST_F(Images, ASlicedSpritesUniformPartIsDrawnPlainAndTheRestStaysTextured) {
         bool fillCenter;
         double plainArea;
         float box[4];  // the plain part's x0, y0, x1, y1
+        Vec2 size{400, 300};
     };
     const Case cases[] = {
         {"the middle only", true, {10, 20, 10, 20}, 1, true, 380.0 * 260, {350, 830, 730, 1090}},
@@ -102,6 +103,16 @@ TEST_F(Images, ASlicedSpritesUniformPartIsDrawnPlainAndTheRestStaysTextured) {
         {"not uniform", false, {}, 1, true, 0, {}},
         {"a clear middle", true, {10, 20, 10, 20}, 0, true, 0, {}},
         {"no middle drawn", true, {2, 5, 2, 5}, 1, false, 0, {}},
+        // Narrower than its side borders: they shrink to 7.5 each, the middle column is gone,
+        // and what is left plain is the two arms, 6 wide (8 of 10 border pixels at 0.75).
+        {"narrower than its borders",
+         true,
+         {2, 5, 2, 5},
+         1,
+         true,
+         2 * 6.0 * 260,
+         {534, 830, 546, 1090},
+         {15, 300}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -110,16 +121,15 @@ TEST_F(Images, ASlicedSpritesUniformPartIsDrawnPlainAndTheRestStaysTextured) {
         sprite->uniform = c.uniform;
         sprite->uniformColor = {0.5f, 1, 0.25f, c.alpha};
         sprite->uniformInset = c.inset;
-        UIImage* img = ImageAt(("Panel" + std::to_string(n++)).c_str(), nullptr, {400, 300});
+        UIImage* img = ImageAt(("Panel" + std::to_string(n++)).c_str(), nullptr, c.size);
         img->SetSprite(sprite);
         img->SetType(ImageType::SLICED);
         img->SetFillCenter(c.fillCenter);
         img->SetColor({1, 0.5f, 1, 0.8f});
         Split got = SplitOf(UI::Overlay());
-        double middle = c.fillCenter ? 0 : 380.0 * 260;
+        double middle = c.fillCenter && c.alpha > 0 ? 0 : 380.0 * 260;
         // Every pixel of the panel once: nothing left out, nothing blended twice.
-        EXPECT_NEAR(got.plainArea + got.texturedArea, 400.0 * 300 - middle - (c.alpha == 0 ? 380.0 * 260 : 0),
-                    0.5);
+        EXPECT_NEAR(got.plainArea + got.texturedArea, double(c.size.x) * c.size.y - middle, 0.5);
         EXPECT_NEAR(got.plainArea, c.plainArea, 0.5);
         if (c.plainArea > 0) {
             EXPECT_NEAR(got.x0, c.box[0], 1e-3f);

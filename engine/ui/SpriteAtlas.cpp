@@ -19,7 +19,7 @@ void ReadUniform(const nlohmann::json& u, Sprite& s, const std::filesystem::path
                  const std::string& name) {
     const auto& c = u.at("color");
     const auto& in = u.at("inset");
-    int rgba[4], inset[4];
+    int rgba[4] = {}, inset[4] = {};
     bool ok = c.is_array() && c.size() == 4 && in.is_array() && in.size() == 4;
     for (int i = 0; ok && i < 4; ++i) {
         rgba[i] = c.at(i).get<int>();
@@ -41,7 +41,7 @@ void ReadUniform(const nlohmann::json& u, Sprite& s, const std::filesystem::path
 // A sprite's clear margins: only for a sprite without borders, and leaving some of it.
 void ReadClear(const nlohmann::json& c, Sprite& s, const std::filesystem::path& tableFile,
                const std::string& name) {
-    int m[4];
+    int m[4] = {};
     bool ok = c.is_array() && c.size() == 4 && s.border == Vec4(0);
     for (int i = 0; ok && i < 4; ++i) ok = (m[i] = c.at(i).get<int>()) >= 0;
     ok = ok && m[0] + m[2] < s.width && m[1] + m[3] < s.height;

@@ -248,10 +248,11 @@ TEST_F(Images, TheAtlasOneColourPartsAndClearMarginsHoldInItsPixels) {
         uint8_t want[4];
         for (int k = 0; k < 4; ++k) want[k] = static_cast<uint8_t>(c[k] * 255.f + 0.5f);
         int bad = 0;
+        const int sx = s.x, sy = s.y;  // plain copies: older clang's lambdas cannot capture a binding
         auto check = [&](int x0, int y0, int x1, int y1) {
             for (int y = y0 - 1; y <= y1; ++y)
                 for (int x = x0 - 1; x <= x1; ++x) {
-                    const uint8_t* p = atlas->image.Pixel(s.x + x, s.y + y);
+                    const uint8_t* p = atlas->image.Pixel(sx + x, sy + y);
                     bad += !std::equal(want, want + 4, p);
                 }
         };

@@ -21,11 +21,6 @@ namespace {
 // Wider than this (bounding radius over distance) is drawn on its own: about 50 degrees across.
 constexpr float WIDE_ON_SCREEN = 0.5f;
 
-float MaxScale(const Mat4& m) {
-    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                               glm::dot(Vec3(m[2]), Vec3(m[2]))}));
-}
-
 InstanceData MakeInstance(const Mat4& model, const Color& c, const Vec3& emission, bool lit, const Vec4& uv) {
     InstanceData d;
     std::memcpy(d.model, &model[0][0], sizeof d.model);

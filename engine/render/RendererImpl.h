@@ -67,6 +67,12 @@ struct Occluder {
 };
 inline constexpr int MAX_OCCLUDERS = 4;
 
+// The largest scale along a matrix's axes (a bounding sphere's radius grows by it).
+inline float MaxScale(const Mat4& m) {
+    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                               glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
 // A run of items drawn with one call: instances [firstInstance, +instances).
 struct Batch {
     const DrawItem* item = nullptr;

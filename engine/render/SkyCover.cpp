@@ -9,8 +9,8 @@
 // it, then every ray in between does too: the rays through the screen meet the
 // face's plane in the convex quadrilateral of the corner hits, the depth along
 // the view is affine over that plane, and the face is convex. Likewise what lies
-// behind a convex face, seen from the eye, is convex: when the eye's rays to the
-// eight corners of an item's box all cross the face first, the whole box is hidden.
+// behind a convex solid (or face), seen from the eye, is convex: when the eye's rays
+// to the points of an item's hull all enter the solid first, the whole item is hidden.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -146,8 +146,7 @@ void Renderer::Impl::FindOccluders() {
         // The whole mesh, drawn one-sided or not (a face seen from its front is drawn either way).
         if (!c.faces || it.firstIndex != 0 || it.indexCount != it.mesh->indices().size()) continue;
         Mat4 model = glm::make_mat4(raw[it.index].model);
-        c.size =
-            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        c.size = MaxScale(model);
         c.index = it.index;
         int at = occluderCount;
         if (occluderCount == MAX_OCCLUDERS) {
@@ -195,9 +194,8 @@ bool Renderer::Impl::Hidden(const DrawItem& it) const {
     std::span<const Vec3> local = hull ? std::span<const Vec3>(*hull) : std::span<const Vec3>(boxCorners);
     // What is within half a pixel of hidden counts as hidden (a shape flush with the
     // ground's rim): each point is taken that far towards the middle.
-    const float scale =
-        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    const float nearest = glm::dot(middle - view.position, view.forward) - glm::length(b.extents) * scale;
+    const float nearest =
+        glm::dot(middle - view.position, view.forward) - glm::length(b.extents) * MaxScale(model);
     const float slack = Primitives::DETAIL_TOLERANCE_PIXELS / view.PixelsPerUnit(nearest);
     constexpr size_t MAX_POINTS = 64;
     if (local.size() > MAX_POINTS) return false;

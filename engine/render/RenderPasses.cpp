@@ -157,6 +157,8 @@ void Renderer::Impl::SetFrameUniforms(gl::ProgramKind k) {
             gl.UseProgram(p.id());
             glUniformMatrix4fv(p.u().viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
             glUniform2f(p.u().clip, view.nearPlane, view.farPlane);
+            glUniform2f(p.u().depthRange, depthPlan.nearDepth(),
+                        2.f / (depthPlan.farDepth() - depthPlan.nearDepth()));
             glUniform2f(p.u().targetSize, static_cast<float>(view.width), static_cast<float>(view.height));
             glUniform1f(p.u().softness, 0.f);
             return;
@@ -244,11 +246,13 @@ void Renderer::Impl::DrawTransparent(RenderStats& stats) {
     }
 }
 
-void Renderer::Impl::DrawSky(const Material& sky, uint64_t cells, RenderStats& stats) {
+bool Renderer::Impl::DrawSky(const Material& sky, uint64_t cells, RenderStats& stats) {
     gl::Program& p = program(gl::ProgramKind::SKY);
-    if (!p.id()) return;
+    if (!p.id()) return false;
     gl.UseProgram(p.id());
-    gl.Depth(true, false);  // only where the far plane still shows
+    // Only where the far plane still shows; writing the far plane's depth there when
+    // the next frame keeps this one's depth (DepthPlan).
+    gl.Depth(true, depthPlan.alternate);
     gl.Blend(BlendMode::OPAQUE);
     gl.Cull(false);
     gl.BindVao(res.skyVao());
@@ -281,6 +285,7 @@ void Renderer::Impl::DrawSky(const Material& sky, uint64_t cells, RenderStats& s
         ++stats.drawCalls;
         first = end;
     }
+    return true;
 }
 
 void Renderer::Impl::ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats) {

@@ -83,6 +83,10 @@ bool Renderer::Init() {
     impl_->res.Create();
     impl_->overlay.Create();
     impl_->softwareRasteriser = gl::IsSoftwareRasteriser();
+    // Reversed depth ranges are GL's own; WebGL refuses them, and a GPU clears for free.
+    if (!impl_->reuseDepthSet) impl_->reuseDepth = impl_->softwareRasteriser && !gl::IsGles();
+    impl_->depthHistory = {};
+    impl_->appliedDepthRange = {0.f, 1.f};
     impl_->gl.Invalidate();
     ready_ = true;
     gl::CheckErrors("renderer set-up");
@@ -99,6 +103,7 @@ void Renderer::OnContextLost() {
     impl_->overlay.Forget();
     impl_->ForgetQueries();
     impl_->nearestTexture = 0;
+    impl_->depthHistory = {};
     impl_->gl.Invalidate();
     impl_->drewFrame = false;
     ready_ = false;
@@ -108,6 +113,16 @@ void Renderer::OnContextLost() {
 void Renderer::OnContextRestored() {
     OnContextLost();
     Init();
+}
+
+void Renderer::SetReuseDepth(bool on) {
+    impl_->reuseDepth = on;
+    impl_->reuseDepthSet = true;
+    impl_->depthHistory = {};
+}
+
+bool Renderer::reusesDepth() const {
+    return impl_->reuseDepth;
 }
 
 void Renderer::Flush() {
@@ -186,8 +201,12 @@ void Renderer::Render() {
     d.gl.Invalidate();
     bool offscreen = rw != dw || rh != dh || depthTexture;
     if (offscreen && !d.sceneTarget.Ensure(rw, rh, RenderTarget::Kind::COLOR_DEPTH)) offscreen = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? d.sceneTarget.framebuffer() : 0);
-    glViewport(0, 0, offscreen ? rw : dw, offscreen ? rh : dh);
+    const GLuint target = offscreen ? d.sceneTarget.framebuffer() : 0;
+    const int tw = offscreen ? rw : dw, th = offscreen ? rh : dh;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, tw, th);
+    d.PlanDepth(sky != nullptr, target, tw, th);
+    stats.depthKept = d.depthPlan.alternate && !d.depthPlan.clear;
     glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW);  // left-handed world: clockwise triangles face the viewer
     glCullFace(GL_BACK);
@@ -204,7 +223,8 @@ void Renderer::Render() {
         if (counting) gl::EndSampleCount();
     };
 
-    pass(FramePass::CLEAR, [&] { d.Clear(cam, sky, noCameraColor); });
+    pass(FramePass::CLEAR, [&] { d.Clear(cam, sky, noCameraColor, d.depthPlan.clear); });
+    bool skyFilled = false;  // what the scene left has the far plane's depth
     if (cam) {
         d.res.UploadInstances(d.ordered);
         d.res.UploadParticles(d.particleVerts);
@@ -214,9 +234,9 @@ void Renderer::Render() {
         // depth test, and a software rasteriser pays for each of them.
         uint64_t skyCells = sky ? d.SkyCells() : 0;
         stats.skyCovered = sky && skyCells == 0;
+        skyFilled = stats.skyCovered;
         if (skyCells) {
-            pass(FramePass::SKY, [&] { d.DrawSky(*sky, skyCells, stats); });
-            int tw = offscreen ? rw : dw, th = offscreen ? rh : dh;
+            pass(FramePass::SKY, [&] { skyFilled = d.DrawSky(*sky, skyCells, stats); });
             stats.skyPixels = static_cast<int>(static_cast<int64_t>(tw) * th * std::popcount(skyCells) /
                                                (SKY_CELL_COLUMNS * SKY_CELL_ROWS));
         }
@@ -224,6 +244,11 @@ void Renderer::Render() {
         pass(FramePass::SHADOWS, [&] { d.DrawMeshBatches(d.shadowBatches, Pass::SHADOW, stats); });
         pass(FramePass::TRANSPARENT, [&] { d.DrawTransparent(stats); });
     }
+    // Every pixel's depth was written this frame, in its turn: the next may keep it.
+    const uint32_t scenePasses = (1u << static_cast<unsigned>(FramePass::OPAQUE)) |
+                                 (1u << static_cast<unsigned>(FramePass::SKY)) |
+                                 (1u << static_cast<unsigned>(FramePass::CLEAR));
+    d.depthHistory.complete = skyFilled && d.depthPlan.alternate && !(skippedPasses_ & scenePasses);
     if (offscreen) {
         pass(FramePass::SCALE_UP, [&] { d.ScaleUp(rw, rh, dw, dh, stats); });
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -262,10 +287,29 @@ void Renderer::Render() {
     stats_ = stats;
 }
 
-void Renderer::Impl::Clear(const Camera* cam, const Material* sky, Color noCamera) {
+void Renderer::Impl::PlanDepth(bool skyDrawn, GLuint framebuffer, int w, int h) {
+    DepthPlan p;
+    p.alternate = reuseDepth && skyDrawn;
+    const DepthHistory& last = depthHistory;
+    if (p.alternate && last.complete && last.framebuffer == framebuffer && last.width == w &&
+        last.height == h) {
+        p.clear = false;
+        p.parity = 1 - last.parity;
+    }
+    depthPlan = p;
+    depthHistory = {false, framebuffer, w, h, p.parity};
+    const std::pair<float, float> range{p.nearDepth(), p.farDepth()};
+    if (range != appliedDepthRange) {
+        gl::DepthRange(range.first, range.second);
+        appliedDepthRange = range;
+    }
+    gl.depthFunc = p.parity ? GL_GEQUAL : GL_LEQUAL;
+}
+
+void Renderer::Impl::Clear(const Camera* cam, const Material* sky, Color noCamera, bool depth) {
     gl.Depth(true, true);  // clearing honours the depth mask
     Color bg = cam ? cam->backgroundColor : noCamera;
-    GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    GLbitfield clear = depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0;
     // The sky covers whatever the scene leaves, so the colour clear (a whole-screen
     // write, as dear as a draw on a software rasteriser) is only needed without it.
     if (!cam || cam->clearFlags == CameraClearFlags::SOLID_COLOR ||
@@ -298,7 +342,8 @@ void Renderer::RenderClearOnly() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
     glDisable(GL_SCISSOR_TEST);
-    impl_->Clear(nullptr, nullptr, noCameraColor);
+    impl_->depthHistory = {};
+    impl_->Clear(nullptr, nullptr, noCameraColor, true);
     impl_->drewFrame = true;
 }
 
@@ -368,7 +413,7 @@ void GlCache::Depth(bool test, bool write) {
     if (t != depthTest) {
         if (test) {
             glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
+            glDepthFunc(depthFunc);
         } else {
             glDisable(GL_DEPTH_TEST);
         }

@@ -66,6 +66,7 @@ struct RenderStats {
     bool fragmentsCounted = false;
     bool skyCovered = false;  // the sky was left out: the scene's opaque surfaces cover the view
     int skyPixels = 0;        // the part of the target the sky was drawn over
+    bool depthKept = false;   // the frame kept the depth of the one before (SetReuseDepth)
     // The overlay's area in window pixels by program (before clipping, overlaps counted
     // twice): plain colour, textured, distance-field text. On a software rasteriser the
     // textured pixels are the dear ones.
@@ -102,6 +103,11 @@ public:
     // then waits for the answers: for measurements only. Desktop GL only (GLES 3.0
     // has no sample counts); elsewhere nothing is counted.
     void SetCountFragments(bool on) { countFragments_ = on; }
+    // Whether a frame may keep the depth buffer of the frame before instead of
+    // clearing it (on by default on a software rasteriser, where the clear is a
+    // whole-screen write; see Renderer::Impl::DepthPlan). Off: every frame clears.
+    void SetReuseDepth(bool on);
+    bool reusesDepth() const;
     // A frame that only clears the window, as Render does first: the floor every
     // frame of this size stands on.
     void RenderClearOnly();

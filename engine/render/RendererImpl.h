@@ -114,6 +114,7 @@ struct LightState {
 struct GlCache {
     GLuint program = ~0u, vao = ~0u, texture = ~0u, sampler = ~0u;
     int blend = -1, cull = -1, depthTest = -1, depthWrite = -1;
+    GLenum depthFunc = GL_LEQUAL;  // what "nearer or level" is this frame (see DepthPlan)
     int changes = 0;
     void Invalidate() { *this = GlCache{}; }
     void UseProgram(GLuint p);
@@ -122,6 +123,28 @@ struct GlCache {
     void Blend(BlendMode mode);
     void Cull(bool on);
     void Depth(bool test, bool write);
+};
+
+// How a frame uses the depth buffer. Clearing it is a write over the whole target,
+// about a millisecond at 1080 x 1920 on a software rasteriser, so frames that
+// write every pixel's depth (the scene, then the sky over whatever is left) take
+// turns over two halves of the depth range instead: even frames map the view to
+// [0, 0.5] and keep what is nearer or level, odd frames to [1, 0.5] and keep what
+// is further up. Whatever the frame before left is then behind everything of this
+// frame, so it needs no clear. A frame after one that did not write every pixel
+// (or on another target, or of another size) clears and starts again on even.
+struct DepthPlan {
+    bool alternate = false;  // this frame takes its turn: no clear, the sky writes depth
+    bool clear = true;
+    int parity = 0;          // 0: [0, 0.5], nearer or level; 1: [1, 0.5], further or level
+    float nearDepth() const { return !alternate ? 0.f : parity ? 1.f : 0.f; }
+    float farDepth() const { return alternate ? 0.5f : 1.f; }
+};
+
+struct DepthHistory {
+    bool complete = false;  // the last frame wrote every pixel's depth in its turn
+    GLuint framebuffer = 0;
+    int width = 0, height = 0, parity = 0;
 };
 
 struct Renderer::Impl {
@@ -165,6 +188,12 @@ struct Renderer::Impl {
     uint64_t frame = 0;
     bool drewFrame = false;
     bool softwareRasteriser = false;  // the driver draws on the CPU (see gl::IsSoftwareRasteriser)
+    bool reuseDepth = false;          // Renderer::SetReuseDepth; its default from the above
+    bool reuseDepthSet = false;       // set by the caller: kept over a new context
+    DepthPlan depthPlan;
+    DepthHistory depthHistory;
+    std::pair<float, float> appliedDepthRange{0.f, 1.f};
+    void PlanDepth(bool skyDrawn, GLuint framebuffer, int w, int h);
     std::filesystem::path pendingScreenshot;
 
     // Built on first use: a frame compiles only what it draws with (the first
@@ -209,13 +238,14 @@ struct Renderer::Impl {
     Occluder occluders[MAX_OCCLUDERS];
     int occluderCount = 0;
     // Renderer.cpp
-    void Clear(const Camera* cam, const Material* sky, Color noCamera);
+    // `depth`: the depth (and stencil) too, as DepthPlan says.
+    void Clear(const Camera* cam, const Material* sky, Color noCamera, bool depth);
     void CopyDepth(int rw, int rh);
     // RenderPasses.cpp
     void BuildBatches();
     void DrawMeshBatches(const std::vector<Batch>& batches, Pass pass, RenderStats& stats);
     void DrawTransparent(RenderStats& stats);
-    void DrawSky(const Material& sky, uint64_t cells, RenderStats& stats);
+    bool DrawSky(const Material& sky, uint64_t cells, RenderStats& stats);  // false: no program
     // The scene target over the whole window (bound, with its viewport).
     void ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats);
     GLuint nearestTexture = 0;  // the scene target's texture last set to sample the nearest pixel

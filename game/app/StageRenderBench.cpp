@@ -211,6 +211,21 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
         std::printf("  the overlay alone over a cleared frame: %.2f ms (%.2f-%.2f)\n", Median(alone),
                     *std::min_element(alone.begin(), alone.end()),
                     *std::max_element(alone.begin(), alone.end()));
+
+        // Keeping the depth of the frame before instead of clearing it, where the
+        // renderer does (a software rasteriser): whole frames, alternated.
+        const bool reuse = renderer->reusesDepth();
+        std::vector<double> kept;
+        for (int k = 0; k < PASS_PAIRS * 2; ++k) {
+            renderer->SetReuseDepth(false);
+            double cleared = timeFrames(0);
+            renderer->SetReuseDepth(true);
+            kept.push_back(cleared - timeFrames(0));
+        }
+        renderer->SetReuseDepth(reuse);
+        std::printf("  depth kept from the frame before instead of cleared%s: saves %.2f ms (%.2f-%.2f)\n",
+                    reuse ? "" : " (off here by default)", Median(kept),
+                    *std::min_element(kept.begin(), kept.end()), *std::max_element(kept.begin(), kept.end()));
     }
     std::fflush(stdout);
     return EXIT_SUCCESS;

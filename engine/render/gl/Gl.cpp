@@ -14,6 +14,17 @@ bool ContextCurrent() {
     return SDL_GL_GetCurrentContext() != nullptr;
 }
 
+void DepthRange(float nearDepth, float farDepth) {
+#if defined(__EMSCRIPTEN__)
+    glDepthRangef(nearDepth, farDepth);
+#else
+    if (IsGles())
+        glDepthRangef(nearDepth, farDepth);
+    else
+        glDepthRange(nearDepth, farDepth);
+#endif
+}
+
 bool IsSoftwareRasteriser() {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!renderer) return false;

@@ -27,6 +27,8 @@ const char* ShaderHeader();
 void BeginSampleCount(GLuint query);
 void EndSampleCount();
 uint64_t SampleCount(GLuint query);  // waits for the result
+// glDepthRange, which GLES and WebGL only have in floats.
+void DepthRange(float nearDepth, float farDepth);
 // Drains and logs pending GL errors with `where`; true when there were none.
 bool CheckErrors(const char* where);
 

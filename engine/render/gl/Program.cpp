@@ -83,6 +83,7 @@ void Program::Build(ProgramKind kind) {
     u_.depth = at("u_depth");
     u_.softness = at("u_softness");
     u_.clip = at("u_clip");
+    u_.depthRange = at("u_depthRange");
     u_.targetSize = at("u_targetSize");
     u_.screen = at("u_screen");
     u_.top = at("u_top");

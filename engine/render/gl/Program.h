@@ -10,7 +10,7 @@ namespace engine::gl {
 struct ProgramUniforms {
     GLint viewProj = -1, invViewProj = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1;
-    GLint texture = -1, depth = -1, softness = -1, clip = -1, targetSize = -1;
+    GLint texture = -1, depth = -1, softness = -1, clip = -1, depthRange = -1, targetSize = -1;
     GLint screen = -1;
     GLint top = -1, horizon = -1, bottom = -1, exponents = -1, sunDir = -1, sunColor = -1, sunShape = -1;
 };

@@ -103,10 +103,11 @@ uniform sampler2D u_texture;
 uniform sampler2D u_depth;
 uniform float u_softness;  // world units over which a particle fades into geometry; 0: off
 uniform vec2 u_clip;       // near, far
+uniform vec2 u_depthRange; // the near plane's window depth, 2 / (far's - near's)
 uniform vec2 u_targetSize;
 out vec4 o_color;
 float LinearDepth(float d) {
-    float z = d * 2.0 - 1.0;
+    float z = (d - u_depthRange.x) * u_depthRange.y - 1.0;
     return 2.0 * u_clip.x * u_clip.y / (u_clip.y + u_clip.x - z * (u_clip.y - u_clip.x));
 }
 void main() {

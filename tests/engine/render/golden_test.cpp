@@ -247,3 +247,62 @@ TEST_F(RenderGolden, WhatTheGroundHidesIsNotDrawnAndItIsDrawnLast) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame that keeps the depth of the one before (a software rasteriser's default)
+// draws what one that clears it draws, frame after frame: a box moving over the
+// horizon (so pixels go from box to sky and back), a render scale changed on the
+// way (another target: cleared), soft particles reading the depth, and a frame
+// without the sky (cleared too).
+TEST_F(RenderGolden, KeptDepthDrawsWhatAClearedDepthDraws) {
+    auto run = [&](bool reuse, std::vector<bool>* kept) {
+        renderer->SetReuseDepth(reuse);
+        Scene::Current()->Clear();
+        PlaceCamera(8, 9);  // the horizon across the picture
+        Camera::main()->depthTextureMode = DepthTextureMode::NONE;
+        PlaceLight();
+        RenderSettings::SetSkybox(&sky);
+        Shape(PrimitiveType::BOX, &ground, {0, -0.5f, 6}, {30, 1, 30});
+        GameObject* box = Shape(PrimitiveType::BOX, &red, {-3, 1, 0}, {1, 2.5f, 1});
+        GameObject* fx = GameObject::Create("Puff");
+        fx->transform().SetPosition({1, 0.6f, -0.4f});
+        auto* ps = fx->AddComponent<ParticleSystem>();
+        ps->rateOverTime = 0;
+        ps->startSpeed = 0;
+        ps->startSize = 1.5f;
+        ps->shape.shape = ParticleShapeType::POINT;
+        Material soft;
+        soft.softParticles = 1.f;
+        fx->AddComponent<ParticleSystemRenderer>()->material = &soft;
+        ps->Emit(1);
+        std::vector<Image> frames;
+        for (int i = 0; i < 8; ++i) {
+            box->transform().SetPosition({-3 + i * 0.8f, 1.f + (i % 2) * 1.5f, 0});
+            if (i == 3) Screen::SetResolution(WIDTH * 3 / 4, HEIGHT * 3 / 4, false);
+            if (i == 5) {
+                Screen::ResetResolution();
+                Camera::main()->depthTextureMode = DepthTextureMode::DEPTH;
+            }
+            if (i == 7) Camera::main()->clearFlags = CameraClearFlags::SOLID_COLOR;
+            frames.push_back(Frame());
+            if (kept) kept->push_back(renderer->stats().depthKept);
+        }
+        Screen::ResetResolution();
+        return frames;
+    };
+    std::vector<bool> kept;
+    std::vector<Image> reused = run(true, &kept);
+    std::vector<Image> cleared = run(false, nullptr);
+    // Kept from the second frame on, except on a new target (3: the render scale's,
+    // 5: a full-size one for the depth texture) and without the sky (7).
+    const std::vector<bool> expected = {false, true, true, false, true, false, true, false};
+    EXPECT_EQ(kept, expected);
+    for (size_t i = 0; i < reused.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        ImageDiff d = Compare(reused[i], cleared[i], 2);
+        EXPECT_LE(d.differing, 2) << "largest difference " << d.maxDelta;
+    }
+}
+
+}  // namespace

@@ -86,7 +86,6 @@ bool Renderer::Init() {
     // Reversed depth ranges are GL's own; WebGL refuses them, and a GPU clears for free.
     if (!impl_->reuseDepthSet) impl_->reuseDepth = impl_->softwareRasteriser && !gl::IsGles();
     impl_->depthHistory = {};
-    impl_->appliedDepthRange = {0.f, 1.f};
     impl_->gl.Invalidate();
     ready_ = true;
     gl::CheckErrors("renderer set-up");
@@ -298,11 +297,9 @@ void Renderer::Impl::PlanDepth(bool skyDrawn, GLuint framebuffer, int w, int h) 
     }
     depthPlan = p;
     depthHistory = {false, framebuffer, w, h, p.parity};
-    const std::pair<float, float> range{p.nearDepth(), p.farDepth()};
-    if (range != appliedDepthRange) {
-        gl::DepthRange(range.first, range.second);
-        appliedDepthRange = range;
-    }
+    // Set every frame, not only on a change: the context may have had another
+    // renderer before this one (the state is the context's, not ours).
+    gl::DepthRange(p.nearDepth(), p.farDepth());
     gl.depthFunc = p.parity ? GL_GEQUAL : GL_LEQUAL;
 }
 

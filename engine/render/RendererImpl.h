@@ -192,7 +192,6 @@ struct Renderer::Impl {
     bool reuseDepthSet = false;       // set by the caller: kept over a new context
     DepthPlan depthPlan;
     DepthHistory depthHistory;
-    std::pair<float, float> appliedDepthRange{0.f, 1.f};
     void PlanDepth(bool skyDrawn, GLuint framebuffer, int w, int h);
     std::filesystem::path pendingScreenshot;
 

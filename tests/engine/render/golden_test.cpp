@@ -303,6 +303,24 @@ TEST_F(RenderGolden, KeptDepthDrawsWhatAClearedDepthDraws) {
         ImageDiff d = Compare(reused[i], cleared[i], 2);
         EXPECT_LE(d.differing, 2) << "largest difference " << d.maxDelta;
     }
+
+    // A renderer made after one that left the context in an odd frame's depth range
+    // sets its own: the depth state belongs to the context, not to the renderer.
+    Scene::Current()->Clear();
+    PlaceCamera(8, 9);
+    PlaceLight();
+    RenderSettings::SetSkybox(&sky);
+    Shape(PrimitiveType::BOX, &ground, {0, -0.5f, 6}, {30, 1, 30});
+    Shape(PrimitiveType::BOX, &red, {0, 1, 0}, {1, 2.5f, 1});
+    renderer->SetReuseDepth(true);
+    Image first = Frame();
+    Frame();
+    ASSERT_TRUE(renderer->stats().depthKept);
+    auto fresh = std::make_unique<Renderer>();
+    renderer = fresh.get();
+    engine.SetRenderer(std::move(fresh));
+    renderer->SetReuseDepth(false);
+    EXPECT_LE(Compare(first, Frame(), 2).differing, 2);
 }
 
 }  // namespace

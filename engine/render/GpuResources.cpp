@@ -63,14 +63,16 @@ void GpuResources::Create() {
     white_ = MakeTexture(1, 1, white);
     auto blob = RadialImage(64, 1.2f);
     blob_ = MakeTexture(64, 64, blob.data());
-    for (GLuint* s : {&clampSampler_, &repeatSampler_}) {
-        glGenSamplers(1, s);
-        GLint wrap = s == &repeatSampler_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glSamplerParameteri(*s, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glSamplerParameteri(*s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glSamplerParameteri(*s, GL_TEXTURE_WRAP_S, wrap);
-        glSamplerParameteri(*s, GL_TEXTURE_WRAP_T, wrap);
-    }
+    for (int repeat = 0; repeat < 2; ++repeat)
+        for (int nearest = 0; nearest < 2; ++nearest) {
+            GLuint& s = samplers_[repeat][nearest];
+            glGenSamplers(1, &s);
+            GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE, filter = nearest ? GL_NEAREST : GL_LINEAR;
+            glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filter);
+            glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter);
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+        }
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -127,8 +129,9 @@ void GpuResources::Release() {
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
     for (GLuint t : {white_, blob_})
         if (t) glDeleteTextures(1, &t);
-    for (GLuint s : {clampSampler_, repeatSampler_})
-        if (s) glDeleteSamplers(1, &s);
+    for (auto& row : samplers_)
+        for (GLuint s : row)
+            if (s) glDeleteSamplers(1, &s);
     for (GLuint b : {instanceVbo_, particleVbo_, particleIbo_, skyVbo_, skyIbo_})
         if (b) glDeleteBuffers(1, &b);
     for (GLuint v : {particleVao_, skyVao_})
@@ -139,7 +142,7 @@ void GpuResources::Release() {
 void GpuResources::Forget() {
     textures_.clear();
     white_ = blob_ = 0;
-    clampSampler_ = repeatSampler_ = 0;
+    for (auto& row : samplers_) row[0] = row[1] = 0;
     instanceVbo_ = particleVao_ = particleVbo_ = particleIbo_ = 0;
     skyVao_ = skyVbo_ = skyIbo_ = 0;
     instanceBytes_ = particleBytes_ = particleQuads_ = 0;

@@ -42,7 +42,7 @@ public:
     GLuint Texture(const Image* img);
     GLuint whiteTexture() const { return white_; }
     GLuint blobTexture() const { return blob_; }
-    GLuint sampler(bool repeat) const { return repeat ? repeatSampler_ : clampSampler_; }
+    GLuint sampler(bool repeat, bool nearest = false) const { return samplers_[repeat][nearest]; }
 
     // Makes the mesh's buffers current with its data; false when it has nothing to draw.
     bool Prepare(const Mesh& mesh);
@@ -78,7 +78,7 @@ private:
     std::unordered_map<uint64_t, TextureEntry> textures_;
     uint64_t frame_ = 0;
     GLuint white_ = 0, blob_ = 0;
-    GLuint clampSampler_ = 0, repeatSampler_ = 0;
+    GLuint samplers_[2][2] = {};  // [repeat][nearest]
     GLuint instanceVbo_ = 0;
     size_t instanceBytes_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;

@@ -12,6 +12,10 @@ struct EnumNames<BlendMode> {
     static constexpr const char* names[] = {"OPAQUE", "ALPHA", "FADE", "ADDITIVE"};
 };
 template <>
+struct EnumNames<TextureFilter> {
+    static constexpr const char* names[] = {"LINEAR", "NEAREST"};
+};
+template <>
 struct EnumNames<MaterialShader> {
     static constexpr const char* names[] = {"STANDARD", "SKY", "HIDDEN"};
 };
@@ -97,12 +101,13 @@ std::unique_ptr<Asset> LoadMaterial(const std::string& path, const std::filesyst
     if (!j.is_object()) {
         f.Fail("expected an object");
     } else {
-        f.OnlyKeys(j, {"shader", "color", "texture", "tiling", "offset", "blend", "lit", "emission",
+        f.OnlyKeys(j, {"shader", "color", "texture", "tiling", "offset", "filter", "blend", "lit", "emission",
                        "doubleSided", "softParticles", "sky"});
         f.Read(j, "shader", m->shader);
         f.Read(j, "color", m->color);
         f.Read(j, "tiling", m->textureScale);
         f.Read(j, "offset", m->textureOffset);
+        f.Read(j, "filter", m->filter);
         f.Read(j, "blend", m->blend);
         f.Read(j, "lit", m->lit);
         f.Read(j, "emission", m->emission);

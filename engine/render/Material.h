@@ -22,6 +22,14 @@ enum class BlendMode {
     ADDITIVE,  // adds colour times alpha (glows, sparks)
 };
 
+// How a texture is sampled between its texels.
+enum class TextureFilter {
+    LINEAR,   // blends the four nearest texels
+    NEAREST,  // takes the nearest: for textures drawn at about a texel a pixel whose
+              // texels change smoothly, where it looks the same and, on a software
+              // rasteriser, costs a fraction of the blend
+};
+
 enum class MaterialShader {
     STANDARD,  // lit or unlit surface
     SKY,       // the scene's sky: vertical gradient with a sun glow
@@ -55,6 +63,7 @@ public:
     Image* mainTexture = nullptr;  // none: plain colour
     Vec2 textureScale{1, 1};       // tiling; other than 1 repeats the texture
     Vec2 textureOffset{0, 0};
+    TextureFilter filter = TextureFilter::LINEAR;
     BlendMode blend = BlendMode::OPAQUE;
     bool lit = true;
     Vec3 emission{0, 0, 0};  // added after lighting

@@ -121,6 +121,7 @@ void Renderer::Impl::Gather(const Renderer::PoseProvider& pose, RenderStats& sta
             item.image = m->mainTexture;
             item.doubleSided = m->doubleSided;
             item.repeat = m->textureScale != Vec2(1) || m->textureOffset != Vec2(0);
+            item.nearest = m->filter == TextureFilter::NEAREST;
             item.sortingOrder = r->sortingOrder;
             item.depth = depth;
             item.wide = radius > WIDE_ON_SCREEN * depth;

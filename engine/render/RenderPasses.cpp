@@ -18,6 +18,7 @@ bool OpaqueBefore(const DrawItem& a, const DrawItem& b) {
     if (a.image != b.image) return a.image < b.image;
     if (a.builtinTexture != b.builtinTexture) return a.builtinTexture < b.builtinTexture;
     if (a.repeat != b.repeat) return a.repeat < b.repeat;
+    if (a.nearest != b.nearest) return a.nearest < b.nearest;
     if (a.doubleSided != b.doubleSided) return a.doubleSided < b.doubleSided;
     if (a.depth != b.depth) return a.depth < b.depth;
     return a.order < b.order;
@@ -181,7 +182,7 @@ void DrawMeshBatch(Renderer::Impl& d, const Batch& b, RenderStats& stats) {
     d.gl.Cull(!it.doubleSided);
     if (Textured(it)) {
         GLuint tex = it.builtinTexture ? it.builtinTexture : d.res.Texture(it.image);
-        d.gl.BindTexture(tex, d.res.sampler(it.repeat));
+        d.gl.BindTexture(tex, d.res.sampler(it.repeat, it.nearest));
     }
     if (!d.res.Prepare(*it.mesh)) return;
     d.gl.vao = it.mesh->gpu().vao;  // Prepare bound it

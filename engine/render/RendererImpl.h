@@ -29,7 +29,8 @@ struct DrawItem {
     GLuint builtinTexture = 0;
     BlendMode blend = BlendMode::OPAQUE;
     bool doubleSided = false;
-    bool repeat = false;  // tiled texture
+    bool repeat = false;   // tiled texture
+    bool nearest = false;  // TextureFilter::NEAREST
     int sortingOrder = 0;
     float depth = 0;     // distance along the camera's forward
     bool wide = false;   // wide on screen (the ground): drawn on its own, after the rest
@@ -41,7 +42,8 @@ struct DrawItem {
     bool SameState(const DrawItem& o) const {
         return mesh == o.mesh && firstIndex == o.firstIndex && indexCount == o.indexCount &&
                image == o.image && builtinTexture == o.builtinTexture && blend == o.blend &&
-               doubleSided == o.doubleSided && repeat == o.repeat && softness == o.softness;
+               doubleSided == o.doubleSided && repeat == o.repeat && nearest == o.nearest &&
+               softness == o.softness;
     }
 };
 

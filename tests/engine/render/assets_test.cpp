@@ -64,12 +64,14 @@ TEST_F(RenderAssets, MaterialsLoadTheirFieldsAndRefuseBadOnesWithOneWarning) {
     px.SavePNG(root / "Materials" / "Dot.png");
     Write("Materials/Roof.json",
           R"({"color": "#FF000080", "blend": "FADE", "lit": false, "texture": "Materials/Dot",
-                                      "tiling": [2, 2], "emission": [0.1, 0, 0], "doubleSided": true})");
+                                      "tiling": [2, 2], "emission": [0.1, 0, 0], "doubleSided": true,
+                                      "filter": "NEAREST"})");
     Write("Materials/Sky.json", R"({"shader": "SKY", "sky": {"top": "#0000FF", "sunSize": 0.01}})");
     Write("Materials/Typo.json", R"({"colour": "#FF0000"})");
     Write("Materials/BadSky.json", R"({"shader": "SKY", "sky": {"top": 3}})");
     Write("Materials/NoTexture.json", R"({"texture": "Sprites/Gone"})");
     Write("Materials/NotJson.json", "{");
+    Write("Materials/BadFilter.json", R"({"filter": "BICUBIC"})");
 
     Material* roof = AssetStore::Load<Material>("Materials/Roof");
     ASSERT_NE(roof, nullptr);
@@ -79,6 +81,7 @@ TEST_F(RenderAssets, MaterialsLoadTheirFieldsAndRefuseBadOnesWithOneWarning) {
     EXPECT_FALSE(roof->lit);
     EXPECT_TRUE(roof->doubleSided);
     EXPECT_EQ(roof->textureScale, Vec2(2, 2));
+    EXPECT_EQ(roof->filter, TextureFilter::NEAREST);
     EXPECT_NE(roof->mainTexture, nullptr);
     roof->SetAlpha(1.f);
     EXPECT_FALSE(roof->IsTransparent()) << "a fading material at full alpha draws as opaque";
@@ -88,14 +91,17 @@ TEST_F(RenderAssets, MaterialsLoadTheirFieldsAndRefuseBadOnesWithOneWarning) {
     EXPECT_EQ(sky->shader, MaterialShader::SKY);
     EXPECT_EQ(sky->sky.top, Color(0, 0, 1));
     EXPECT_EQ(sky->sky.sunSize, 0.01f);
+    EXPECT_EQ(sky->filter, TextureFilter::LINEAR) << "blended unless the material says otherwise";
 
     log.Clear();
     EXPECT_EQ(AssetStore::Load<Material>("Materials/Typo"), nullptr);
     EXPECT_EQ(AssetStore::Load<Material>("Materials/BadSky"), nullptr);
     EXPECT_EQ(AssetStore::Load<Material>("Materials/NotJson"), nullptr);
+    EXPECT_EQ(AssetStore::Load<Material>("Materials/BadFilter"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::WARNING, "/colour: unknown field"), 1);
     EXPECT_EQ(log.Count(LogLevel::WARNING, "/sky/top"), 1);
-    EXPECT_EQ(log.Count(LogLevel::WARNING), 3);
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "/filter"), 1);
+    EXPECT_EQ(log.Count(LogLevel::WARNING), 4);
 
     // A missing texture keeps the material, with a magenta texture.
     Material* noTex = AssetStore::Load<Material>("Materials/NoTexture");

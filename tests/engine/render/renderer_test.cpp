@@ -309,6 +309,34 @@ TEST_F(Rendering, DepthTextureModeDrawsSoftParticles) {
 // A texture read from a file keeps no CPU copy once uploaded; after a lost
 // context it is read from the file again and draws the same. An image changed in
 // memory keeps its pixels: they are no longer the file's.
+// The same two-texel texture (black, white) over two boxes: blended, the face
+// ramps from one to the other; nearest, it turns at once. Both in one frame, so
+// the two filters also keep their batches apart.
+TEST_F(Rendering, NearestFilterTakesTheNearestTexelAndLinearBlends) {
+    Image bw(2, 1);
+    for (int x = 0; x < 2; ++x) {
+        uint8_t* p = bw.Pixel(x, 0);
+        p[0] = p[1] = p[2] = x ? 255 : 0, p[3] = 255;
+    }
+    Material linear, nearest;
+    for (Material* m : {&linear, &nearest}) m->mainTexture = &bw, m->lit = false;
+    nearest.filter = TextureFilter::NEAREST;
+    Box(&linear, {-0.8f, 0, 0});
+    Box(&nearest, {0.8f, 0, 0});
+    Image img = Frame();
+    int grey[2] = {0, 0}, lit[2] = {0, 0};
+    for (int x = 0; x < img.width(); ++x) {
+        const uint8_t* p = At(img, x, img.height() / 2);
+        int side = x < img.width() / 2 ? 0 : 1;
+        if (p[0] > 40) ++lit[side];
+        if (p[0] > 40 && p[0] < 215) ++grey[side];
+    }
+    EXPECT_GT(lit[0], 10);
+    EXPECT_GT(lit[1], 10);
+    EXPECT_GT(grey[0], 8) << "the blend ramps over a quarter of the face and more";
+    EXPECT_LE(grey[1], 1) << "the nearest texel: white or black, at most an edge pixel between";
+}
+
 TEST_F(Rendering, FileTextureLetsItsPixelsGoAndReadsThemAgainWhenNeeded) {
     std::filesystem::path file = std::filesystem::path(TIPTOE_BINARY_DIR) / "render-out" / "orange.png";
     std::filesystem::create_directories(file.parent_path());

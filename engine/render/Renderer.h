@@ -105,7 +105,7 @@ public:
     void SetCountFragments(bool on) { countFragments_ = on; }
     // Whether a frame may keep the depth buffer of the frame before instead of
     // clearing it (on by default on a software rasteriser, where the clear is a
-    // whole-screen write; see Renderer::Impl::DepthPlan). Off: every frame clears.
+    // whole-screen write; see DepthPlan in RendererImpl.h). Off: every frame clears.
     void SetReuseDepth(bool on);
     bool reusesDepth() const;
     // A frame that only clears the window, as Render does first: the floor every

@@ -138,8 +138,8 @@ struct GlCache {
 struct DepthPlan {
     bool alternate = false;  // this frame takes its turn: no clear, the sky writes depth
     bool clear = true;
-    int parity = 0;  // 0: [0, 0.5], nearer or level; 1: [1, 0.5], further or level
-    float nearDepth() const { return !alternate ? 0.f : parity ? 1.f : 0.f; }
+    int parity = 0;  // 0: [0, 0.5], nearer or level; 1 (only in turns): [1, 0.5], further or level
+    float nearDepth() const { return parity ? 1.f : 0.f; }
     float farDepth() const { return alternate ? 0.5f : 1.f; }
 };
 

@@ -256,15 +256,18 @@ namespace {
 // way (another target: cleared), soft particles reading the depth, and a frame
 // without the sky (cleared too).
 TEST_F(RenderGolden, KeptDepthDrawsWhatAClearedDepthDraws) {
-    auto run = [&](bool reuse, std::vector<bool>* kept) {
-        renderer->SetReuseDepth(reuse);
+    // The ground, the horizon across the picture, and a box standing on the ground.
+    auto scene = [&] {
         Scene::Current()->Clear();
-        PlaceCamera(8, 9);  // the horizon across the picture
-        Camera::main()->depthTextureMode = DepthTextureMode::NONE;
+        PlaceCamera(8, 9);
         PlaceLight();
         RenderSettings::SetSkybox(&sky);
         Shape(PrimitiveType::BOX, &ground, {0, -0.5f, 6}, {30, 1, 30});
-        GameObject* box = Shape(PrimitiveType::BOX, &red, {-3, 1, 0}, {1, 2.5f, 1});
+        return Shape(PrimitiveType::BOX, &red, {-3, 1, 0}, {1, 2.5f, 1});
+    };
+    auto run = [&](bool reuse, std::vector<bool>* kept) {
+        renderer->SetReuseDepth(reuse);
+        GameObject* box = scene();
         GameObject* fx = GameObject::Create("Puff");
         fx->transform().SetPosition({1, 0.6f, -0.4f});
         auto* ps = fx->AddComponent<ParticleSystem>();
@@ -306,12 +309,7 @@ TEST_F(RenderGolden, KeptDepthDrawsWhatAClearedDepthDraws) {
 
     // A renderer made after one that left the context in an odd frame's depth range
     // sets its own: the depth state belongs to the context, not to the renderer.
-    Scene::Current()->Clear();
-    PlaceCamera(8, 9);
-    PlaceLight();
-    RenderSettings::SetSkybox(&sky);
-    Shape(PrimitiveType::BOX, &ground, {0, -0.5f, 6}, {30, 1, 30});
-    Shape(PrimitiveType::BOX, &red, {0, 1, 0}, {1, 2.5f, 1});
+    scene();
     renderer->SetReuseDepth(true);
     Image first = Frame();
     Frame();

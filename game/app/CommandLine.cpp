@@ -222,9 +222,9 @@ struct Parser {
         if (name == "--render-scale") {
             std::string_view v;
             if (!Value(name, v)) return false;
-            if (v != "100" && v != "75" && v != "50")
-                return Fail("--render-scale takes 100, 75 or 50, not " + std::string(v));
-            out.benchRenderScale = v == "100" ? 100 : v == "75" ? 75 : 50;
+            if (v != "100" && v != "75" && v != "50" && v != "all")
+                return Fail("--render-scale takes 100, 75, 50 or all, not " + std::string(v));
+            out.benchRenderScale = v == "all" ? BENCH_ALL_SCALES : v == "100" ? 100 : v == "75" ? 75 : 50;
             return true;
         }
         if (name == "--framing-report") return OutputFile(name, out.framingReport);
@@ -323,7 +323,7 @@ std::string CommandLineUsage() {
     return "usage: tiptoe [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]\n"
            "              [--script FILE] [--trace FILE] [--render offscreen] [--start-level N]\n"
            "              [--screenshot FILE [--state NAME]] [--size WxH] [--record FILE]\n"
-           "              [--bench-render [--stage N|all] [--render-scale PERCENT]]\n"
+           "              [--bench-render [--stage N|all] [--render-scale PERCENT|all]]\n"
            "              [--framing-report FILE] [--safe-area L,T,R,B] [--layout-report FILE]\n"
            "              [--stage FILE.json]\n"
            "       tiptoe --solve N [--stage FILE.json] [--out FILE.script] [--report FILE.json]\n"
@@ -345,7 +345,8 @@ std::string CommandLineUsage() {
            "  --bench-render      measure the renderer on a stage-like frame\n"
            "  --stage N|all       with --bench-render: stage N's play frame as the game draws it (or every\n"
            "                      stage), beside the floor of a clear and swap of the same size\n"
-           "  --render-scale P    with --stage: the render resolution, 100, 75 or 50 % (default 100)\n"
+           "  --render-scale P    with --stage: the render resolution, 100, 75 or 50 % (default 100), or\n"
+           "                      all: the three alternated in one run, each against 100 %\n"
            "  --framing-report F  headless: write what the play camera showed at its worst moments (JSON)\n"
            "  --safe-area L,T,R,B insets of the screen's safe area in pixels (a phone's notch and corners)\n"
            "  --layout-report F   with --screenshot: write the shown screens' element rectangles (JSON)\n"

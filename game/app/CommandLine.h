@@ -36,7 +36,7 @@ struct CommandLine {
     std::filesystem::path recordFile;
     bool benchRender = false;
     int benchStage = 0;                   // --stage: 0 the renderer's own frame, BENCH_ALL_STAGES every stage
-    int benchRenderScale = 0;             // --render-scale: 100, 75 or 50; 0: 100
+    int benchRenderScale = 0;             // --render-scale: 100, 75, 50 or BENCH_ALL_SCALES; 0: 100
     std::filesystem::path framingReport;  // --framing-report: what the play camera showed (FramingProbe)
     std::filesystem::path layoutReport;   // --layout-report: the UI's rectangles after --screenshot
     bool hasSafeArea = false;             // --safe-area: insets from the screen's edges, pixels
@@ -66,6 +66,7 @@ inline constexpr int MAX_START_LEVEL = 1000000;
 inline constexpr int MIN_SIZE = 64;
 inline constexpr int MAX_SIZE = 8192;
 inline constexpr int BENCH_ALL_STAGES = -1;
+inline constexpr int BENCH_ALL_SCALES = -1;  // the three scales alternated in one run
 
 // Reads argv[1..]. False with a one-line reason in `error` on a bad argument.
 bool ParseCommandLine(std::span<const std::string_view> args, CommandLine& out, std::string& error);

@@ -54,6 +54,53 @@ bool RunChild(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+void SetScale(int scale) {
+    int dw = engine::Screen::drawableWidth(), dh = engine::Screen::drawableHeight();
+    engine::Screen::SetResolution((dw * scale + 99) / 100, (dh * scale + 99) / 100,
+                                  engine::Screen::fullScreen());
+}
+
+// The three render scales in turn, round after round in one process, so that each
+// is measured against 100 % on the same machine at the same moment.
+int CompareScales(engine::Engine& engine, engine::Window& window, engine::Renderer& renderer,
+                  const CommandLine& o) {
+    constexpr int SCALES[] = {100, 75, 50};
+    constexpr int SWITCH_FRAMES = 10;  // after each change: the new target made, its depth cleared
+    engine.headless = false;
+    auto frame = [&] {
+        engine.Tick(1.0 / 60.0);
+        renderer.Finish();
+        window.Present();
+    };
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
+    std::vector<double> fps[3], ratio[3];
+    for (int r = 0; r < ROUNDS; ++r) {
+        for (int s = 0; s < 3; ++s) {
+            SetScale(SCALES[s]);
+            for (int i = 0; i < SWITCH_FRAMES; ++i) frame();
+            Clock::time_point start = Clock::now();
+            for (int i = 0; i < ROUND_FRAMES; ++i) frame();
+            fps[s].push_back(ROUND_FRAMES / Seconds(start, Clock::now()));
+        }
+        for (int s = 0; s < 3; ++s) ratio[s].push_back(fps[s].back() / fps[0].back());
+    }
+    SetScale(100);
+    std::printf("stage %d %dx%d, the render scales alternated (%d rounds of %d frames):\n", o.benchStage,
+                engine::Screen::drawableWidth(), engine::Screen::drawableHeight(), ROUNDS, ROUND_FRAMES);
+    for (int s = 0; s < 3; ++s) {
+        std::printf("  %3d%%: %.1f fps (%.1f-%.1f)", SCALES[s], Median(fps[s]),
+                    *std::min_element(fps[s].begin(), fps[s].end()),
+                    *std::max_element(fps[s].begin(), fps[s].end()));
+        if (s > 0)
+            std::printf(", %.2fx of 100%% (%.2f-%.2f)", Median(ratio[s]),
+                        *std::min_element(ratio[s].begin(), ratio[s].end()),
+                        *std::max_element(ratio[s].begin(), ratio[s].end()));
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+    return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 bool IsStageBenchRun(const CommandLine& o) {
@@ -83,7 +130,8 @@ int RunStageBenchRuns(const CommandLine& o) {
                                              "--size",  std::to_string(w) + "x" + std::to_string(h)};
             if (o.benchRenderScale) {
                 args.push_back("--render-scale");
-                args.push_back(std::to_string(o.benchRenderScale));
+                args.push_back(o.benchRenderScale == BENCH_ALL_SCALES ? "all"
+                                                                      : std::to_string(o.benchRenderScale));
             }
             if (!o.assetsDir.empty()) {
                 args.push_back("--assets");
@@ -105,11 +153,10 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
         std::fprintf(stderr, "tiptoe: no renderer for the stage benchmark\n");
         return EXIT_FAILURE;
     }
+    if (o.benchRenderScale == BENCH_ALL_SCALES) return CompareScales(engine, window, *renderer, o);
     int scale = o.benchRenderScale ? o.benchRenderScale : 100;
     int dw = engine::Screen::drawableWidth(), dh = engine::Screen::drawableHeight();
-    if (scale != 100)
-        engine::Screen::SetResolution((dw * scale + 99) / 100, (dh * scale + 99) / 100,
-                                      engine::Screen::fullScreen());
+    if (scale != 100) SetScale(scale);
     engine.headless = false;  // each Tick draws, as in the window
     const double dt = 1.0 / 60.0;
     double prepareMs = 0, submitMs = 0;

@@ -58,6 +58,8 @@ TEST_F(CommandLineTest, EveryOptionIsRead) {
     ASSERT_TRUE(Parse({"--bench-render", "--stage", "25", "--render-scale", "75"}, o, error)) << error;
     EXPECT_EQ(o.benchStage, 25);
     EXPECT_EQ(o.benchRenderScale, 75);
+    ASSERT_TRUE(Parse({"--bench-render", "--stage", "3", "--render-scale", "all"}, o, error)) << error;
+    EXPECT_EQ(o.benchRenderScale, BENCH_ALL_SCALES);
     ASSERT_TRUE(Parse({"--bench-render", "--stage", "all"}, o, error)) << error;
     EXPECT_EQ(o.benchStage, BENCH_ALL_STAGES);
     // --stage with a file is a stage draft, beside the benchmark's stage number.
@@ -136,7 +138,8 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--solve", "3", "--solve-megabytes", "10"}, "--solve-megabytes needs a whole number from 64"},
         {{"--solve", "3", "--stage", d + "/no-such.json"}, "--stage needs a stage from 1 to 25"},
         {{"--bench-render", "--render-scale", "50"}, "--render-scale needs --bench-render --stage"},
-        {{"--bench-render", "--stage", "3", "--render-scale", "60"}, "--render-scale takes 100, 75 or 50"},
+        {{"--bench-render", "--stage", "3", "--render-scale", "60"},
+         "--render-scale takes 100, 75, 50 or all"},
         {{"--size", "1080"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "1080x0"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "9000x100"}, "--size needs WIDTHxHEIGHT"},

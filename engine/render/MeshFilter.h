@@ -14,6 +14,13 @@ public:
     // and must outlive the filter's use of it, or be set back to none.
     Mesh* mesh = nullptr;
 
+    // The shape the renderer takes this object for when it works out what the
+    // object hides (the sky, whole items behind it); none: the mesh itself. Only
+    // for a mesh that differs from it where other opaque surfaces cover it: the
+    // island's ground, its top cut away under the yard's floor, still hides as
+    // the whole cylinder it was, because the floor lies over the cut. Not owned.
+    const Mesh* occluder = nullptr;
+
     Mesh* sharedMesh() const { return mesh; }
     void SetMesh(Mesh* m) { mesh = m; }
 };

@@ -84,6 +84,10 @@ void MeshRenderer::Retire(std::unique_ptr<Material> instance) {
     retired_.push_back(std::move(instance));
 }
 
+const Mesh* MeshRenderer::occluder() const {
+    return mesh() && filter_ ? filter_->occluder : nullptr;
+}
+
 Mesh* MeshRenderer::mesh() const {
     MeshFilter* f = filter_.get();
     if (!f) {

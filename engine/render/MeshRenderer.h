@@ -52,6 +52,8 @@ public:
 
     // The mesh this renderer draws (from the MeshFilter on its object), or none.
     Mesh* mesh() const;
+    // MeshFilter::occluder, or none.
+    const Mesh* occluder() const;
     // Set once the renderer has warned about a missing mesh or material.
     bool warnedMissing = false;
 

@@ -1,5 +1,6 @@
 #include "engine/render/Primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -441,6 +442,80 @@ const Mesh* ForScreen(const Mesh* mesh, float pixelsPerUnit, bool textured) {
             if (l.error * pixelsPerUnit <= DETAIL_TOLERANCE_PIXELS) best = l.mesh.get();
         return best;
     }
+    return mesh;
+}
+
+std::unique_ptr<Mesh> CylinderWithHole(std::span<const Vec2> hole) {
+    const Mesh& cylinder = *Get(PrimitiveType::CYLINDER);
+    std::vector<Vec3> pos = cylinder.vertices(), nrm = cylinder.normals();
+    std::vector<Vec2> uv = cylinder.uvs();
+    const std::vector<uint32_t>& idx = cylinder.indices();
+    if (hole.size() < 3 || nrm.size() != pos.size() || uv.size() != pos.size()) return nullptr;
+    auto onTop = [&](uint32_t i) { return nrm[i].y > 0.99f && pos[i].y > 0.99f; };
+    auto turn = [](Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    auto xz = [&](uint32_t i) { return Vec2(pos[i].x, pos[i].z); };
+
+    // Everything but the top cap; the cap's winding, to give the new triangles.
+    std::vector<uint32_t> tris;
+    float winding = 0;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        if (onTop(idx[t]) && onTop(idx[t + 1]) && onTop(idx[t + 2])) {
+            winding = glm::cross(pos[idx[t + 1]] - pos[idx[t]], pos[idx[t + 2]] - pos[idx[t]]).y;
+            continue;
+        }
+        tris.insert(tris.end(), {idx[t], idx[t + 1], idx[t + 2]});
+    }
+    // The cap's rim, each corner once, and the hole, both in turn round the hole's middle.
+    std::vector<uint32_t> rim;
+    for (uint32_t i = 0; i < pos.size(); ++i)
+        if (onTop(i) && glm::length(xz(i)) > 1e-4f && std::none_of(rim.begin(), rim.end(), [&](uint32_t r) {
+                return glm::distance(xz(r), xz(i)) < 1e-6f;
+            }))
+            rim.push_back(i);
+    if (winding == 0 || rim.size() < 3) return nullptr;
+    Vec2 middle(0);
+    for (Vec2 p : hole) middle += p / static_cast<float>(hole.size());
+    auto angle = [&](Vec2 p) { return std::atan2(p.y - middle.y, p.x - middle.x); };
+    std::sort(rim.begin(), rim.end(), [&](uint32_t a, uint32_t b) { return angle(xz(a)) < angle(xz(b)); });
+    std::vector<Vec2> cut(hole.begin(), hole.end());
+    std::sort(cut.begin(), cut.end(), [&](Vec2 a, Vec2 b) { return angle(a) < angle(b); });
+    const size_t nr = rim.size(), nc = cut.size();
+    for (size_t k = 0; k < nc; ++k) {
+        if (!(turn(cut[k], cut[(k + 1) % nc], cut[(k + 2) % nc]) > 1e-9f)) return nullptr;  // not convex
+        for (size_t r = 0; r < nr; ++r)  // inside every side of the rim
+            if (!(turn(xz(rim[r]), xz(rim[(r + 1) % nr]), cut[k]) > 1e-6f)) return nullptr;
+    }
+    std::vector<uint32_t> inner;
+    for (Vec2 p : cut) {
+        inner.push_back(static_cast<uint32_t>(pos.size()));
+        pos.push_back({p.x, 1.f, p.y});
+        nrm.push_back({0, 1, 0});
+        uv.push_back({0.5f + p.x, 0.5f - p.y});  // as the cap's own
+    }
+    // Round the middle, the rim and the hole's corners zipped together: each step
+    // goes on along whichever of the two comes next.
+    auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
+        if ((glm::cross(pos[b] - pos[a], pos[c] - pos[a]).y > 0) != (winding > 0)) std::swap(b, c);
+        tris.insert(tris.end(), {a, b, c});
+    };
+    constexpr float TAU = 6.2831853f;
+    for (size_t i = 0, j = 0; i < nr || j < nc;) {
+        float nextRim = angle(xz(rim[(i + 1) % nr])) + (i + 1 >= nr ? TAU : 0);
+        float nextCut = angle(cut[(j + 1) % nc]) + (j + 1 >= nc ? TAU : 0);
+        if (i < nr && (j >= nc || nextRim <= nextCut)) {
+            tri(inner[j % nc], rim[i], rim[(i + 1) % nr]);
+            ++i;
+        } else {
+            tri(inner[j % nc], rim[i % nr], inner[(j + 1) % nc]);
+            ++j;
+        }
+    }
+    auto mesh = std::make_unique<Mesh>();
+    mesh->name = "Cylinder with a hole";
+    mesh->SetVertices(pos);
+    mesh->SetNormals(nrm);
+    mesh->SetUVs(uv);
+    mesh->SetTriangles(std::span<const uint32_t>(tris));
     return mesh;
 }
 

@@ -12,6 +12,7 @@
 //   Torus        ring of radius 0.4 around y, tube radius 0.1 (1 across)
 // Templates name them as resource paths "Primitives/Box", "Primitives/Sphere", ...
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "engine/render/Mesh.h"
@@ -44,6 +45,12 @@ Mesh* Get(PrimitiveType type);
 // coordinates to keep): never further from the true sphere than the full one.
 inline constexpr float DETAIL_TOLERANCE_PIXELS = 0.5f;
 const Mesh* ForScreen(const Mesh* mesh, float pixelsPerUnit, bool textured = true);
+// The shared cylinder (Get(PrimitiveType::CYLINDER)) with a convex polygon cut out
+// of its top cap: `hole` holds the polygon's corners (x, z) on the cap, round it in
+// either direction. The rest (the side, the bottom, the cap round the hole, every
+// normal and texture coordinate) is the cylinder's own. nullptr when the polygon
+// is not convex or does not lie wholly inside the cap.
+std::unique_ptr<Mesh> CylinderWithHole(std::span<const Vec2> hole);
 // "Primitives/Box" and the like; nullptr for any other path.
 Mesh* FromPath(std::string_view path);
 }  // namespace Primitives

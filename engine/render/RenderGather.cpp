@@ -78,6 +78,7 @@ void Renderer::Impl::Gather(const Renderer::PoseProvider& pose, RenderStats& sta
     for (MeshRenderer* r : RenderList<MeshRenderer>::All()) {
         if (!r->visible || r->IsDestroyed()) continue;
         Mesh* mesh = r->mesh();
+        const Mesh* occluder = r->occluder();
         bool noMesh = !mesh;
         bool noMaterial = r->sharedMaterials().empty() || !r->drawnMaterial(0);
         if ((noMesh || noMaterial) && !r->warnedMissing) {
@@ -118,6 +119,7 @@ void Renderer::Impl::Gather(const Renderer::PoseProvider& pose, RenderStats& sta
                 item.firstIndex = 0;
                 item.indexCount = static_cast<uint32_t>(drawn->indices().size());
             }
+            item.occluder = occluder ? occluder : item.mesh;
             item.image = m->mainTexture;
             item.doubleSided = m->doubleSided;
             item.repeat = m->textureScale != Vec2(1) || m->textureOffset != Vec2(0);

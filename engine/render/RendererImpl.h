@@ -23,7 +23,8 @@ class Mesh;
 enum class Pass : uint8_t { OPAQUE, SHADOW, TRANSPARENT };
 
 struct DrawItem {
-    const Mesh* mesh = nullptr;  // none: a particle run
+    const Mesh* mesh = nullptr;      // none: a particle run
+    const Mesh* occluder = nullptr;  // the shape it hides things as (MeshFilter::occluder, else mesh)
     uint32_t firstIndex = 0, indexCount = 0;
     const Image* image = nullptr;  // texture; none: `builtinTexture` or white
     GLuint builtinTexture = 0;

@@ -140,9 +140,9 @@ void Renderer::Impl::FindOccluders() {
     Occluder* best = occluders;
     for (const DrawItem& it : opaque) {
         Occluder c;
-        if (it.mesh == box) c.faces = boxFaces, c.count = 6, c.solid = &boxSolid;
-        if (it.mesh == cylinder) c.faces = cylinderFaces, c.count = 2, c.solid = &cylinderSolid;
-        if (it.mesh == plane) c.faces = planeFaces, c.count = 1;
+        if (it.occluder == box) c.faces = boxFaces, c.count = 6, c.solid = &boxSolid;
+        if (it.occluder == cylinder) c.faces = cylinderFaces, c.count = 2, c.solid = &cylinderSolid;
+        if (it.occluder == plane) c.faces = planeFaces, c.count = 1;
         // The whole mesh, drawn one-sided or not (a face seen from its front is drawn either way).
         if (!c.faces || it.firstIndex != 0 || it.indexCount != it.mesh->indices().size()) continue;
         Mat4 model = glm::make_mat4(raw[it.index].model);

@@ -194,7 +194,8 @@ namespace {
 // The island as the stages build it: a wide ground (a flat cylinder), a cone under
 // it flush with its rim, a floor on it, trunks of the ground's own mesh near the
 // camera. What the ground hides is not drawn, the ground is drawn after what stands
-// on it, and the picture is the one drawn without either.
+// on it, and the picture is the one drawn without either, and the one drawn with the
+// floor's rectangle cut out of the ground's top.
 TEST_F(RenderGolden, WhatTheGroundHidesIsNotDrawnAndItIsDrawnLast) {
     struct Case {
         const char* name;
@@ -220,6 +221,13 @@ TEST_F(RenderGolden, WhatTheGroundHidesIsNotDrawnAndItIsDrawnLast) {
         return image;
     };
     std::unique_ptr<Mesh> unknownGround = std::make_unique<Mesh>(*Primitives::Get(PrimitiveType::CYLINDER));
+    // The floor's rectangle, 5 cm in, in the ground's own units (it is 20 across).
+    const Vec2 floorRect[4] = {{-3.45f / 20, -2.45f / 20},
+                               {3.45f / 20, -2.45f / 20},
+                               {3.45f / 20, 4.45f / 20},
+                               {-3.45f / 20, 4.45f / 20}};
+    std::unique_ptr<Mesh> cutGround = Primitives::CylinderWithHole(floorRect);
+    ASSERT_NE(cutGround, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scene::Current()->Clear();
@@ -238,8 +246,16 @@ TEST_F(RenderGolden, WhatTheGroundHidesIsNotDrawnAndItIsDrawnLast) {
             // ground first and the floor over it.
             EXPECT_LT(s.passFragments[static_cast<size_t>(FramePass::OPAQUE)], WIDTH * HEIGHT * 103 / 100);
         }
-        groundObject->GetComponent<MeshFilter>()->mesh =
-            unknownGround.get();  // hides nothing, drawn in place
+        // The ground's top cut away under the floor, still hiding as the whole cylinder:
+        // what it hides and the picture stay as they were.
+        auto* filter = groundObject->GetComponent<MeshFilter>();
+        filter->mesh = cutGround.get();
+        filter->occluder = Primitives::Get(PrimitiveType::CYLINDER);
+        Image cut = Frame();
+        EXPECT_EQ(renderer->stats().hidden, c.hidden ? 1 : 0);
+        EXPECT_EQ(Compare(culled, cut, 0).differing, 0);
+        filter->occluder = nullptr;
+        filter->mesh = unknownGround.get();  // hides nothing, drawn in place
         Image full = Frame();
         EXPECT_EQ(renderer->stats().hidden, 0);
         EXPECT_EQ(Compare(culled, full, 0).differing, 0);

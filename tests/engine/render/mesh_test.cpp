@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
@@ -243,3 +245,87 @@ TEST(Primitives, UntexturedSpheresAreGeodesicAndNoCoarserThanTheFullOne) {
     }
     EXPECT_EQ(Primitives::ForScreen(full, 4000.f, true), full) << "textured and near: the full mesh";
 }
+
+namespace {
+
+TEST(Primitives, CylinderWithHoleCoversTheCapOnceRoundTheHoleAndKeepsTheRest) {
+    const Mesh& whole = *Primitives::Get(PrimitiveType::CYLINDER);
+    auto top = [](const Mesh& m, uint32_t i) {
+        return m.vertices()[i].y > 0.99f && m.normals()[i].y > 0.99f;
+    };
+    auto topTriangles = [&](const Mesh& m, bool wanted) {
+        std::vector<std::array<Vec3, 3>> out;
+        const auto& idx = m.indices();
+        for (size_t t = 0; t + 2 < idx.size(); t += 3)
+            if ((top(m, idx[t]) && top(m, idx[t + 1]) && top(m, idx[t + 2])) == wanted)
+                out.push_back({m.vertices()[idx[t]], m.vertices()[idx[t + 1]], m.vertices()[idx[t + 2]]});
+        return out;
+    };
+    auto winding = [](const std::array<Vec3, 3>& t) { return glm::cross(t[1] - t[0], t[2] - t[0]).y; };
+    auto contains = [](const std::array<Vec3, 3>& t, Vec2 p) {
+        auto side = [&](Vec3 a, Vec3 b) { return (b.x - a.x) * (p.y - a.z) - (b.z - a.z) * (p.x - a.x); };
+        float s0 = side(t[0], t[1]), s1 = side(t[1], t[2]), s2 = side(t[2], t[0]);
+        return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+    };
+    // Signed distance to a convex polygon's inside (negative within), corners in either order.
+    auto inside = [](const std::vector<Vec2>& poly, Vec2 p) {
+        float area = 0, worst = -1e9f;
+        for (size_t k = 0; k < poly.size(); ++k) {
+            Vec2 a = poly[k], b = poly[(k + 1) % poly.size()];
+            area += a.x * b.y - a.y * b.x;
+        }
+        for (size_t k = 0; k < poly.size(); ++k) {
+            Vec2 a = poly[k], b = poly[(k + 1) % poly.size()], e = glm::normalize(b - a);
+            float d = (e.x * (p.y - a.y) - e.y * (p.x - a.x)) * (area > 0 ? -1.f : 1.f);
+            worst = std::max(worst, d);
+        }
+        return worst;
+    };
+    std::vector<Vec2> rim;
+    for (int i = 0; i < 24; ++i) {
+        float phi = 6.2831853f * static_cast<float>(i) / 24.f;
+        rim.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi)});
+    }
+    const float capWinding = winding(topTriangles(whole, true)[0]);
+    const std::vector<std::vector<Vec2>> holes = {
+        {{-0.15f, -0.316f}, {0.15f, -0.316f}, {0.15f, 0.35f}, {-0.15f, 0.35f}},  // stage 25's yard
+        {{0.05f, 0.1f}, {0.3f, 0.1f}, {0.3f, 0.3f}, {0.05f, 0.3f}},              // off the axis
+        {{0, -0.3f}, {-0.3f, 0}, {0, 0.3f}, {0.3f, 0}},  // turned, the other way round
+        {{-0.2f, -0.2f}, {0.25f, -0.1f}, {0, 0.3f}},     // a triangle
+    };
+    for (size_t h = 0; h < holes.size(); ++h) {
+        auto cut = Primitives::CylinderWithHole(holes[h]);
+        ASSERT_NE(cut, nullptr) << "hole " << h;
+        EXPECT_EQ(topTriangles(*cut, false), topTriangles(whole, false))
+            << "the side and bottom as they were";
+        auto cap = topTriangles(*cut, true);
+        for (const auto& t : cap) EXPECT_GT(winding(t) * capWinding, 0) << "hole " << h << ": facing up";
+        int wrong = 0;
+        for (float x = -0.5f; x <= 0.5f; x += 0.0125f) {
+            for (float z = -0.5f; z <= 0.5f; z += 0.0125f) {
+                Vec2 p(x + 0.003f, z + 0.002f);
+                float toRim = inside(rim, p), toHole = inside(holes[h], p);
+                if (toRim > -1e-3f || std::abs(toHole) < 1e-3f) continue;  // too near an edge to tell
+                int covering = 0;
+                for (const auto& t : cap) covering += contains(t, p);
+                wrong += covering != (toHole < 0 ? 0 : 1);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "hole " << h << ": every point of the cap once, none of the hole";
+        for (size_t i = 0; i < cut->vertices().size(); ++i) {
+            if (!top(*cut, static_cast<uint32_t>(i))) continue;
+            EXPECT_NEAR(cut->uvs()[i].x, 0.5f + cut->vertices()[i].x, 1e-5f);
+            EXPECT_NEAR(cut->uvs()[i].y, 0.5f - cut->vertices()[i].z, 1e-5f);
+        }
+    }
+    const std::vector<std::vector<Vec2>> refused = {
+        {{-0.2f, -0.2f}, {0.6f, -0.2f}, {0.6f, 0.2f}, {-0.2f, 0.2f}},  // past the rim
+        {{-0.2f, -0.2f}, {0.2f, -0.2f}, {0, -0.1f}, {0, 0.2f}},        // not convex
+        {{0, 0}, {0.1f, 0}},                                           // not a polygon
+        {{0, 0}, {0.1f, 0}, {0.2f, 0}},                                // flat
+    };
+    for (size_t h = 0; h < refused.size(); ++h)
+        EXPECT_EQ(Primitives::CylinderWithHole(refused[h]), nullptr) << h;
+}
+
+}  // namespace

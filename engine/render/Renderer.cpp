@@ -212,13 +212,17 @@ void Renderer::Render() {
     bool counting = countFragments_ && !gl::IsGles();
     if (counting && !d.fragmentQueries[0])
         glGenQueries(static_cast<GLsizei>(FRAME_PASS_COUNT), d.fragmentQueries);
+    const bool shading = counting && gl::CanCountShaded();
+    if (shading && !d.shadedQueries[0]) glGenQueries(static_cast<GLsizei>(FRAME_PASS_COUNT), d.shadedQueries);
     uint32_t ran = 0;
     auto pass = [&](FramePass p, auto&& draw) {
         uint32_t bit = 1u << static_cast<unsigned>(p);
         if (skippedPasses_ & bit) return;
         ran |= bit;
         if (counting) gl::BeginSampleCount(d.fragmentQueries[static_cast<size_t>(p)]);
+        if (shading) gl::BeginShadedCount(d.shadedQueries[static_cast<size_t>(p)]);
         draw();
+        if (shading) gl::EndShadedCount();
         if (counting) gl::EndSampleCount();
     };
 
@@ -265,8 +269,10 @@ void Renderer::Render() {
         for (size_t p = 0; p < FRAME_PASS_COUNT; ++p) {
             if (!(ran & (1u << p))) continue;
             stats.passFragments[p] = gl::SampleCount(d.fragmentQueries[p]);
+            if (shading) stats.passShaded[p] = gl::SampleCount(d.shadedQueries[p]);
         }
         stats.fragmentsCounted = true;
+        stats.shadedCounted = shading;
     }
     d.drewFrame = true;
     Clock::time_point t2 = Clock::now();

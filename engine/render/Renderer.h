@@ -64,6 +64,12 @@ struct RenderStats {
     // (Renderer::SetCountFragments); divided by the pixels drawn into, the overdraw.
     uint64_t passFragments[FRAME_PASS_COUNT] = {};
     bool fragmentsCounted = false;
+    // Fragments each pass's fragment stage ran for, written or not (those behind
+    // what was drawn before, and on a software rasteriser the uncovered pixels of
+    // the blocks it shades whole along triangles' edges): what the pass cost.
+    // Where the driver can count them (gl::CanCountShaded), while counting is on.
+    uint64_t passShaded[FRAME_PASS_COUNT] = {};
+    bool shadedCounted = false;
     bool skyCovered = false;  // the sky was left out: the scene's opaque surfaces cover the view
     int skyPixels = 0;        // the part of the target the sky was drawn over
     bool depthKept = false;   // the frame kept the depth of the one before (SetReuseDepth)

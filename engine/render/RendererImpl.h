@@ -178,14 +178,18 @@ struct Renderer::Impl {
     std::vector<uint32_t> mergeIndices;
     void MergeSmallMeshes(std::vector<DrawItem>& items);
 
-    // Sample-count queries, one per pass (Renderer::SetCountFragments).
+    // Sample-count queries and shaded-fragment queries, one of each per pass
+    // (Renderer::SetCountFragments).
     GLuint fragmentQueries[FRAME_PASS_COUNT] = {};
+    GLuint shadedQueries[FRAME_PASS_COUNT] = {};
     void ReleaseQueries() {
         if (fragmentQueries[0]) glDeleteQueries(static_cast<GLsizei>(FRAME_PASS_COUNT), fragmentQueries);
+        if (shadedQueries[0]) glDeleteQueries(static_cast<GLsizei>(FRAME_PASS_COUNT), shadedQueries);
         ForgetQueries();
     }
     void ForgetQueries() {
         for (GLuint& q : fragmentQueries) q = 0;
+        for (GLuint& q : shadedQueries) q = 0;
     }
 
     uint64_t frame = 0;

@@ -212,8 +212,8 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
     const double windowPixels = static_cast<double>(dw) * dh;
     const char* costs = std::getenv("TIPTOE_BENCH_PASS_COSTS");
     const bool timeCosts = !costs || std::string(costs) != "0";
-    std::string line = timeCosts ? "  per pass (fragments per pixel, ms saved when left out):"
-                                 : "  per pass (fragments per pixel):";
+    const char* per = counted.shadedCounted ? "fragments per pixel written/shaded" : "fragments per pixel";
+    std::string line = std::string("  per pass (") + per + (timeCosts ? ", ms saved when left out):" : "):");
     for (size_t p = 0; p < engine::FRAME_PASS_COUNT; ++p) {
         auto pass = static_cast<engine::FramePass>(p);
         if (pass == engine::FramePass::DEPTH_COPY) continue;
@@ -230,10 +230,13 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
             cost = Median(saved);
         }
         char buf[96];
+        const double pixels = windowSized ? windowPixels : targetPixels;
+        char shaded[24] = "";
+        if (counted.shadedCounted)
+            std::snprintf(shaded, sizeof shaded, "/%.2f", counted.passShaded[p] / pixels);
         if (counted.fragmentsCounted && pass != engine::FramePass::CLEAR)
-            std::snprintf(buf, sizeof buf, timeCosts ? " %s %.2f, %.2f ms;" : " %s %.2f;",
-                          engine::FramePassName(pass),
-                          counted.passFragments[p] / (windowSized ? windowPixels : targetPixels), cost);
+            std::snprintf(buf, sizeof buf, timeCosts ? " %s %.2f%s, %.2f ms;" : " %s %.2f%s;",
+                          engine::FramePassName(pass), counted.passFragments[p] / pixels, shaded, cost);
         else
             std::snprintf(buf, sizeof buf, " %s %.2f ms;", engine::FramePassName(pass), cost);
         line += buf;

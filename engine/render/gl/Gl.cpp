@@ -52,7 +52,25 @@ void EndSampleCount() {}
 uint64_t SampleCount(GLuint) {
     return 0;
 }
+bool CanCountShaded() {
+    return false;
+}
+void BeginShadedCount(GLuint) {}
+void EndShadedCount() {}
 #else
+bool CanCountShaded() {
+    return !IsGles() &&
+           (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"));
+}
+
+void BeginShadedCount(GLuint query) {
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+}
+
+void EndShadedCount() {
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+}
+
 void BeginSampleCount(GLuint query) {
     glBeginQuery(GL_SAMPLES_PASSED, query);
 }

@@ -27,6 +27,12 @@ const char* ShaderHeader();
 void BeginSampleCount(GLuint query);
 void EndSampleCount();
 uint64_t SampleCount(GLuint query);  // waits for the result
+// Counting the fragments the fragment stage ran for (ARB_pipeline_statistics_query):
+// those that failed the depth test too, and on a software rasteriser the unlit
+// pixels of the blocks it shades whole. False where the driver has no such count.
+bool CanCountShaded();
+void BeginShadedCount(GLuint query);
+void EndShadedCount();
 // glDepthRange, which GLES and WebGL only have in floats.
 void DepthRange(float nearDepth, float farDepth);
 // Drains and logs pending GL errors with `where`; true when there were none.

@@ -151,7 +151,9 @@ TEST_F(Rendering, ScaledUpPictureKeepsItsPlaceAtEveryScale) {
 }
 
 TEST_F(Rendering, FragmentsAreCountedPerPassAndPassesCanBeLeftOut) {
-    Box(&blue);
+    // A box of its own mesh: not one the renderer knows to hide what is behind it.
+    Mesh boxCopy = *Primitives::Get(PrimitiveType::BOX);
+    Box(&blue)->gameObject().GetComponent<MeshFilter>()->mesh = &boxCopy;
     Image drawn = Frame();
     renderer->SetCountFragments(true);
     Frame();
@@ -165,6 +167,21 @@ TEST_F(Rendering, FragmentsAreCountedPerPassAndPassesCanBeLeftOut) {
     EXPECT_NEAR(static_cast<double>(of(FramePass::OPAQUE)), static_cast<double>(blue), blue * 0.05 + 8);
     EXPECT_EQ(of(FramePass::TRANSPARENT), 0u);
     EXPECT_EQ(of(FramePass::SCALE_UP), 0u) << "no scale-up at full resolution";
+    if (s.shadedCounted) {
+        // A smaller box right behind: drawn after the near one (near to far), every
+        // fragment of it fails the depth test. Written stays, shaded grows.
+        const uint64_t written = of(FramePass::OPAQUE),
+                       shaded = s.passShaded[static_cast<size_t>(FramePass::OPAQUE)];
+        EXPECT_GE(shaded, written);
+        Material red;
+        red.color = {0.9f, 0.1f, 0.1f, 1.f};
+        red.lit = false;
+        Box(&red, {0, 0, 2})->transform().SetLocalScale(Vec3(0.8f));
+        Frame();
+        EXPECT_NEAR(static_cast<double>(of(FramePass::OPAQUE)), static_cast<double>(written), 8);
+        EXPECT_GT(s.passShaded[static_cast<size_t>(FramePass::OPAQUE)], shaded + blue / 4)
+            << "the hidden box's fragments ran too";
+    }
 
     Screen::SetResolution(WIDTH / 2, HEIGHT / 2, false);
     Frame();

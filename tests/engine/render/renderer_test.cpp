@@ -154,6 +154,9 @@ TEST_F(Rendering, FragmentsAreCountedPerPassAndPassesCanBeLeftOut) {
     // A box of its own mesh: not one the renderer knows to hide what is behind it.
     Mesh boxCopy = *Primitives::Get(PrimitiveType::BOX);
     Box(&blue)->gameObject().GetComponent<MeshFilter>()->mesh = &boxCopy;
+    Material red;  // the hidden box's below: drawn until the test ends
+    red.color = {0.9f, 0.1f, 0.1f, 1.f};
+    red.lit = false;
     Image drawn = Frame();
     renderer->SetCountFragments(true);
     Frame();
@@ -173,9 +176,6 @@ TEST_F(Rendering, FragmentsAreCountedPerPassAndPassesCanBeLeftOut) {
         const uint64_t written = of(FramePass::OPAQUE),
                        shaded = s.passShaded[static_cast<size_t>(FramePass::OPAQUE)];
         EXPECT_GE(shaded, written);
-        Material red;
-        red.color = {0.9f, 0.1f, 0.1f, 1.f};
-        red.lit = false;
         Box(&red, {0, 0, 2})->transform().SetLocalScale(Vec3(0.8f));
         Frame();
         EXPECT_NEAR(static_cast<double>(of(FramePass::OPAQUE)), static_cast<double>(written), 8);

@@ -32,6 +32,7 @@ bool MainLoop::Frame() {
         // Start-up measurements look for this line.
         if (!presented_) Log::Info("first frame on screen");
         presented_ = true;
+        MatchWindowDepth(engine_, *window_);
     }
     int hz = 60;
     if (window_) {
@@ -42,6 +43,12 @@ bool MainLoop::Frame() {
     }
     pacer_.Wait(engine_.time().targetFrameRate, window_ && window_->vsyncActive(), hz);
     return !engine_.quitRequested();
+}
+
+void MainLoop::MatchWindowDepth(Engine& engine, Window& window) {
+    const RenderSystem* renderer = engine.renderer();
+    bool want = !renderer || renderer->windowNeedsDepth();
+    if (want != window.depthBuffer()) window.SetDepthBuffer(want);
 }
 
 void MainLoop::Run() {

@@ -25,6 +25,9 @@ public:
     // (0: the measured time). A scripted run in a window or a browser then steps
     // exactly as a headless one, at whatever rate the frames come.
     void SetFixedStep(double dt) { fixedStep_ = dt; }
+    // Gives the window a depth buffer, or takes it away, as the renderer needs
+    // (RenderSystem::windowNeedsDepth). Frame does it after each present.
+    static void MatchWindowDepth(Engine& engine, Window& window);
 
 private:
     Engine& engine_;

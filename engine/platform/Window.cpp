@@ -45,14 +45,14 @@ bool EnvAsksFor(const char* var, const char* value) {
     return v && SDL_strcasecmp(v, value) == 0;
 }
 
-void SetContextAttributes(bool gles) {
+void SetContextAttributes(bool gles, bool depth) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depth ? 8 : 0);
     if (gles) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -102,7 +102,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config) {
     GlApi api = config.api;
     if (api == GlApi::AUTO)
         api = (PlatformIsGles() || EnvAsksFor("TIPTOE_GL", "es")) ? GlApi::GLES : GlApi::AUTO;
-    SetContextAttributes(api == GlApi::GLES);
+    SetContextAttributes(api == GlApi::GLES, true);
+    w->title_ = config.title;
     w->window_ =
         SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          config.width > 0 ? config.width : 1, config.height > 0 ? config.height : 1, flags);
@@ -142,7 +143,7 @@ bool Window::CreateContext(GlApi api) {
     for (int i = 0; i < 2 && !context_; ++i) {
         if (!tries[i]) continue;
         bool gles = i == 1;
-        SetContextAttributes(gles);
+        SetContextAttributes(gles, depthBuffer_);
         context_ = SDL_GL_CreateContext(window_);
         if (context_) {
             gles_ = gles;
@@ -215,6 +216,42 @@ bool Window::RecreateContext() {
     if (!CreateContext(gles_ ? GlApi::GLES : GlApi::DESKTOP)) return false;
     WindowEvents::Publish({WindowEventType::CONTEXT_RESTORED, width(), height()});
     return true;
+}
+
+bool Window::SetDepthBuffer(bool on) {
+    if (on == depthBuffer_ || !window_) return true;
+    if (depthSwitchRefused_) return false;  // tried once: not every frame again
+    // A window's pixel format is fixed when it is made: a new window takes the
+    // old one's place, where it was, as large, with the same flags. The old one
+    // goes only once the new one stands, so the application never has no window.
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    const Uint32 kept = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_MAXIMIZED;
+    const Uint32 flags = SDL_WINDOW_OPENGL | (SDL_GetWindowFlags(window_) & kept);
+    const GlApi api = gles_ ? GlApi::GLES : GlApi::DESKTOP;
+    WindowEvents::Publish({WindowEventType::CONTEXT_LOST});
+    SDL_GL_MakeCurrent(window_, nullptr);
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = nullptr;
+    SetContextAttributes(gles_, on);
+    SDL_Window* made = SDL_CreateWindow(title_.c_str(), x, y, w, h, flags);
+    bool ok = made != nullptr;
+    if (made) {
+        SDL_DestroyWindow(window_);
+        window_ = made;
+        depthBuffer_ = on;
+        Log::Info(std::string("window made again ") + (on ? "with" : "without") + " a depth buffer");
+    } else {
+        depthSwitchRefused_ = true;
+        Log::Warning(std::string("could not make the window again ") + (on ? "with" : "without") +
+                     " a depth buffer: " + SDL_GetError() + "; the old one stays");
+    }
+    if (!CreateContext(api)) return false;
+    UpdateScreen();
+    WindowEvents::Publish({WindowEventType::CONTEXT_RESTORED, width(), height()});
+    return ok;
 }
 
 void Window::UpdateScreen() {

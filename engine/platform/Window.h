@@ -74,6 +74,16 @@ public:
     // Destroys the GL context and makes a new one, as a phone may after a pause.
     // Publishes CONTEXT_LOST before and CONTEXT_RESTORED after.
     bool RecreateContext();
+    // Whether the window's own framebuffer has a depth (and stencil) buffer; it
+    // does when opened. Changing it makes the window again (a window's pixel
+    // format is fixed when it is made) with a fresh context, publishing
+    // CONTEXT_LOST before and CONTEXT_RESTORED after. The renderer asks for a
+    // window without one where that makes its copy of a scaled scene cheaper
+    // (RenderSystem::windowNeedsDepth; MainLoop follows it). False when no new
+    // window could be made (the old one then stays, with a new context, and
+    // later changes are refused without trying).
+    bool depthBuffer() const { return depthBuffer_; }
+    bool SetDepthBuffer(bool on);
 
 private:
     Window() = default;
@@ -84,6 +94,9 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::string driver_;
+    std::string title_;
+    bool depthBuffer_ = true;
+    bool depthSwitchRefused_ = false;
     bool visible_ = true;
     bool gles_ = false;
     bool vsync_ = true;

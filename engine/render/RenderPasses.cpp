@@ -298,7 +298,11 @@ void Renderer::Impl::ScaleUp(int rw, int rh, int dw, int dh, RenderStats& stats)
     // a phone's density), where a linear filter softens every edge, and on a
     // software rasteriser a filtered fetch costs about three times a nearest one
     // over the whole window. The same-size copy (a depth texture) stays a blit.
-    const gl::Program* p = exact ? nullptr : &program(gl::ProgramKind::SCALE_UP);
+    // Into a window without alpha the target goes as it is. Into a window without
+    // depth (Renderer::windowNeedsDepth) llvmpipe copies on a fast path, and there
+    // a copy that sets the alpha comes out with red and blue swapped in most tiles.
+    const gl::Program* p =
+        exact ? nullptr : &program(windowAlpha ? gl::ProgramKind::SCALE_UP : gl::ProgramKind::SCALE_UP_COPY);
     if (!p || !p->id() || p->flat()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.framebuffer());
         glBlitFramebuffer(0, 0, rw, rh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);

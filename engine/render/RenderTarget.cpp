@@ -15,7 +15,16 @@ bool RenderTarget::Ensure(int w, int h, Kind kind) {
     if (kind == Kind::COLOR_DEPTH) {
         glGenTextures(1, &color_);
         glBindTexture(GL_TEXTURE_2D, color_);
+        // Desktop GL: stored as the driver likes it given BGRA bytes, which a
+        // software rasteriser's copy into the window needs for its fast path.
+#if defined(__EMSCRIPTEN__)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#else
+        if (gl::IsGles())
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+#endif
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -85,6 +85,10 @@ bool Renderer::Init() {
     impl_->softwareRasteriser = gl::IsSoftwareRasteriser();
     // Reversed depth ranges are GL's own; WebGL refuses them, and a GPU clears for free.
     if (!impl_->reuseDepthSet) impl_->reuseDepth = impl_->softwareRasteriser && !gl::IsGles();
+    if (!impl_->depthlessWhenScaledSet)
+        impl_->depthlessWhenScaled = impl_->softwareRasteriser && !gl::IsGles();
+    impl_->windowDepth = gl::WindowHas(gl::WindowBuffer::DEPTH);
+    impl_->windowAlpha = gl::WindowHas(gl::WindowBuffer::ALPHA);
     impl_->depthHistory = {};
     impl_->gl.Invalidate();
     ready_ = true;
@@ -122,6 +126,16 @@ void Renderer::SetReuseDepth(bool on) {
 
 bool Renderer::reusesDepth() const {
     return impl_->reuseDepth;
+}
+
+void Renderer::SetDepthlessWindowWhenScaled(bool on) {
+    impl_->depthlessWhenScaled = on;
+    impl_->depthlessWhenScaledSet = true;
+}
+
+bool Renderer::windowNeedsDepth() const {
+    if (!impl_->depthlessWhenScaled) return true;
+    return Screen::width() == Screen::drawableWidth() && Screen::height() == Screen::drawableHeight();
 }
 
 void Renderer::Flush() {
@@ -198,7 +212,9 @@ void Renderer::Render() {
     gpu::DrainReleases();
     d.res.Sweep(d.frame);
     d.gl.Invalidate();
-    bool offscreen = rw != dw || rh != dh || depthTexture;
+    // A window without depth (see windowNeedsDepth) takes the scene from the target
+    // at any scale, a full-size one too, until the window has depth again.
+    bool offscreen = rw != dw || rh != dh || depthTexture || !d.windowDepth;
     if (offscreen && !d.sceneTarget.Ensure(rw, rh, RenderTarget::Kind::COLOR_DEPTH)) offscreen = false;
     const GLuint target = offscreen ? d.sceneTarget.framebuffer() : 0;
     const int tw = offscreen ? rw : dw, th = offscreen ? rh : dh;

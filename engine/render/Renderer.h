@@ -114,6 +114,15 @@ public:
     // whole-screen write; see DepthPlan in RendererImpl.h). Off: every frame clears.
     void SetReuseDepth(bool on);
     bool reusesDepth() const;
+    // Whether the window should lose its depth buffer while the scene is drawn at a
+    // reduced size (Screen::SetResolution): on by default on a desktop software
+    // rasteriser, whose copy of the scene target into the window takes a fast path
+    // only where the window has no depth buffer (on llvmpipe at 1080 x 1920 it then
+    // saves 2.4-4.2 ms of a 12-17 ms frame). The window follows after each frame
+    // (MainLoop::MatchWindowDepth), which makes it again; the frames in between
+    // draw correctly either way.
+    void SetDepthlessWindowWhenScaled(bool on);
+    bool windowNeedsDepth() const override;
     // A frame that only clears the window, as Render does first: the floor every
     // frame of this size stands on.
     void RenderClearOnly();

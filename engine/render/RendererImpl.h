@@ -195,8 +195,13 @@ struct Renderer::Impl {
     uint64_t frame = 0;
     bool drewFrame = false;
     bool softwareRasteriser = false;  // the driver draws on the CPU (see gl::IsSoftwareRasteriser)
-    bool reuseDepth = false;          // Renderer::SetReuseDepth; its default from the above
-    bool reuseDepthSet = false;       // set by the caller: kept over a new context
+    bool windowDepth = true;          // the window's framebuffer has a depth buffer
+    bool windowAlpha = true;          // and an alpha channel
+    // A scaled scene wants a window without depth (see Renderer::windowNeedsDepth).
+    bool depthlessWhenScaled = false;
+    bool depthlessWhenScaledSet = false;  // by SetDepthlessWindowWhenScaled, not the driver
+    bool reuseDepth = false;              // Renderer::SetReuseDepth; its default from the above
+    bool reuseDepthSet = false;           // set by the caller: kept over a new context
     DepthPlan depthPlan;
     DepthHistory depthHistory;
     void PlanDepth(bool skyDrawn, GLuint framebuffer, int w, int h);

@@ -34,6 +34,10 @@ class RenderSystem {
 public:
     virtual ~RenderSystem() = default;
     virtual void Render() = 0;
+    // Whether the window should have a depth buffer of its own: false where the
+    // scene is drawn into a target of its own and the window only takes the copy
+    // (Window::SetDepthBuffer; MainLoop follows it).
+    virtual bool windowNeedsDepth() const { return true; }
 };
 
 struct TimeState {

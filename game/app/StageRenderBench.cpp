@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -65,20 +66,26 @@ void SetScale(int scale) {
 int CompareScales(engine::Engine& engine, engine::Window& window, engine::Renderer& renderer,
                   const CommandLine& o) {
     constexpr int SCALES[] = {100, 75, 50};
-    constexpr int SWITCH_FRAMES = 10;  // after each change: the new target made, its depth cleared
+    constexpr int SWITCH_FRAMES = 10;  // after each change: the new target (and window) made, depth cleared
     engine.headless = false;
     auto frame = [&] {
         engine.Tick(1.0 / 60.0);
         renderer.Finish();
         window.Present();
+        engine::MainLoop::MatchWindowDepth(engine, window);
     };
     for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-    std::vector<double> fps[3], ratio[3];
+    std::vector<double> fps[3], ratio[3], switchMs;
     for (int r = 0; r < ROUNDS; ++r) {
         for (int s = 0; s < 3; ++s) {
             SetScale(SCALES[s]);
-            for (int i = 0; i < SWITCH_FRAMES; ++i) frame();
+            const bool remade = window.depthBuffer() != renderer.windowNeedsDepth();
             Clock::time_point start = Clock::now();
+            frame();  // the window is made again after this one where it must be
+            frame();  // and this one builds the renderer's resources again
+            if (remade) switchMs.push_back(Seconds(start, Clock::now()) * 1000.0);
+            for (int i = 2; i < SWITCH_FRAMES; ++i) frame();
+            start = Clock::now();
             for (int i = 0; i < ROUND_FRAMES; ++i) frame();
             fps[s].push_back(ROUND_FRAMES / Seconds(start, Clock::now()));
         }
@@ -97,6 +104,12 @@ int CompareScales(engine::Engine& engine, engine::Window& window, engine::Render
                         *std::max_element(ratio[s].begin(), ratio[s].end()));
         std::printf("\n");
     }
+    if (!switchMs.empty())
+        std::printf(
+            "  the two frames after a change that gives or takes the window's depth buffer: %.0f ms "
+            "(%.0f-%.0f)\n",
+            Median(switchMs), *std::min_element(switchMs.begin(), switchMs.end()),
+            *std::max_element(switchMs.begin(), switchMs.end()));
     std::fflush(stdout);
     return EXIT_SUCCESS;
 }
@@ -164,6 +177,7 @@ int MeasureStagePlay(engine::Engine& engine, engine::Window& window, const Comma
         engine.Tick(dt);
         renderer->Finish();  // every frame waited for, as a window's swap does
         window.Present();
+        engine::MainLoop::MatchWindowDepth(engine, window);
     };
     auto floor = [&] {
         renderer->RenderClearOnly();

@@ -25,6 +25,23 @@ void DepthRange(float nearDepth, float farDepth) {
 #endif
 }
 
+bool WindowHas(WindowBuffer buffer) {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool depth = buffer == WindowBuffer::DEPTH;
+    const GLenum attachment = depth ? GL_DEPTH : IsGles() ? GL_BACK : GL_BACK_LEFT;
+    GLint type = GL_NONE, bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(
+            GL_DRAW_FRAMEBUFFER, attachment,
+            depth ? GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE : GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &bits);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return type != GL_NONE && bits > 0;
+}
+
 bool IsSoftwareRasteriser() {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!renderer) return false;

@@ -19,6 +19,10 @@ bool IsGles();
 // True when the current context's driver rasterises on the CPU (Mesa's llvmpipe
 // or softpipe, SwiftShader): some choices that suit GPUs cost it more.
 bool IsSoftwareRasteriser();
+// Whether the window's framebuffer (bound now or not) has a depth buffer, or an
+// alpha channel.
+enum class WindowBuffer { DEPTH, ALPHA };
+bool WindowHas(WindowBuffer buffer);
 // The first lines of every shader for the current context ("#version 330 core"
 // or "#version 300 es" with default precisions).
 const char* ShaderHeader();

@@ -234,7 +234,11 @@ constexpr const char* SCALE_UP_FS = R"(
 in vec2 v_uv;
 uniform sampler2D u_texture;
 out vec4 o_color;
+#ifdef AS_IT_IS
+void main() { o_color = texture(u_texture, v_uv); }
+#else
 void main() { o_color = vec4(texture(u_texture, v_uv).rgb, 1.0); }
+#endif
 )";
 
 constexpr const char* FLAT_FS = R"(
@@ -270,6 +274,8 @@ const char* ProgramName(ProgramKind kind) {
             return "overlay (distance field)";
         case ProgramKind::SCALE_UP:
             return "scale-up";
+        case ProgramKind::SCALE_UP_COPY:
+            return "scale-up (alpha as it is)";
         case ProgramKind::COUNT:
             break;
     }
@@ -298,6 +304,8 @@ ShaderSource SourceFor(ProgramKind kind) {
             return {OVERLAY_VS, std::string("#define DISTANCE_FIELD 1\n") + OVERLAY_FS};
         case ProgramKind::SCALE_UP:
             return {SCALE_UP_VS, SCALE_UP_FS};
+        case ProgramKind::SCALE_UP_COPY:
+            return {SCALE_UP_VS, std::string("#define AS_IT_IS 1\n") + SCALE_UP_FS};
         case ProgramKind::COUNT:
             break;
     }
@@ -319,6 +327,7 @@ ShaderSource FlatSourceFor(ProgramKind kind) {
         case ProgramKind::OVERLAY_DISTANCE:
             return {OVERLAY_FLAT_VS, FLAT_FS};
         case ProgramKind::SCALE_UP:
+        case ProgramKind::SCALE_UP_COPY:
             return {};  // none: the renderer copies the target with a blit instead
         case ProgramKind::COUNT:
             break;

@@ -20,6 +20,7 @@ enum class ProgramKind {
     OVERLAY_TEXTURED,   // with a texture
     OVERLAY_DISTANCE,   // with a distance-field texture (text)
     SCALE_UP,           // the scene target drawn over the window (a reduced render resolution)
+    SCALE_UP_COPY,      // the same into a window without alpha: the target's alpha as it is
     COUNT
 };
 

@@ -7,7 +7,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/platform/GlDriverWarmUp.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/WindowEvents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -148,6 +150,57 @@ TEST_F(Rendering, ScaledUpPictureKeepsItsPlaceAtEveryScale) {
     }
     Screen::SetResolution(WIDTH * 3 / 4, HEIGHT * 3 / 4, false);  // not a whole fraction
     EXPECT_LT(Compare(full, Frame(), 40).differing, WIDTH * HEIGHT / 12);
+}
+
+TEST_F(Rendering, WindowWithoutDepthDrawsTheSamePicturesAndFollowsTheScale) {
+    // A near box half over a far one: drawn front to back, the far one would
+    // paint over the near one wherever no depth test stopped it.
+    Material red;
+    red.color = {0.9f, 0.1f, 0.1f, 1.f};
+    red.lit = false;
+    Box(&blue, {-0.3f, -0.3f, -1.f});
+    Box(&red, {0.3f, 0.3f, 1.f});
+    auto scale = [](int percent) {
+        Screen::SetResolution(WIDTH * percent / 100, HEIGHT * percent / 100, false);
+    };
+    Image full = Frame();
+    scale(75);
+    Image scaled = Frame();
+    scale(100);
+
+    Window* w = SharedWindow();
+    struct Restore {
+        Window* w;
+        ~Restore() { w->SetDepthBuffer(true); }
+    } restore{w};
+    int lost = 0, restored = 0;
+    int listener = WindowEvents::Subscribe([&](const WindowEvent& e) {
+        lost += e.type == WindowEventType::CONTEXT_LOST;
+        restored += e.type == WindowEventType::CONTEXT_RESTORED;
+    });
+    ASSERT_TRUE(w->SetDepthBuffer(false));
+    WindowEvents::Unsubscribe(listener);
+    EXPECT_FALSE(w->depthBuffer());
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(w->width(), WIDTH);
+    EXPECT_EQ(w->height(), HEIGHT);
+    EXPECT_EQ(Compare(full, Frame(), 0).differing, 0) << "full size, through the scene target";
+    scale(75);
+    EXPECT_EQ(Compare(scaled, Frame(), 0).differing, 0) << "scaled";
+
+    // The shell gives the window what the renderer asks for after each frame.
+    renderer->SetDepthlessWindowWhenScaled(true);
+    MainLoop::MatchWindowDepth(engine, *w);
+    EXPECT_FALSE(w->depthBuffer()) << "scaled: no depth wanted";
+    scale(100);
+    MainLoop::MatchWindowDepth(engine, *w);
+    EXPECT_TRUE(w->depthBuffer()) << "full size: drawn straight into the window again";
+    EXPECT_EQ(Compare(full, Frame(), 0).differing, 0);
+    scale(50);
+    renderer->SetDepthlessWindowWhenScaled(false);
+    MainLoop::MatchWindowDepth(engine, *w);
+    EXPECT_TRUE(w->depthBuffer()) << "switched off: the window keeps its depth";
 }
 
 TEST_F(Rendering, FragmentsAreCountedPerPassAndPassesCanBeLeftOut) {

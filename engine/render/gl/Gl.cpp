@@ -30,7 +30,12 @@ bool WindowHas(WindowBuffer buffer) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const bool depth = buffer == WindowBuffer::DEPTH;
-    const GLenum attachment = depth ? GL_DEPTH : IsGles() ? GL_BACK : GL_BACK_LEFT;
+#if defined(__EMSCRIPTEN__)
+    const GLenum color = GL_BACK;
+#else
+    const GLenum color = IsGles() ? GL_BACK : GL_BACK_LEFT;
+#endif
+    const GLenum attachment = depth ? GL_DEPTH : color;
     GLint type = GL_NONE, bits = 0;
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);

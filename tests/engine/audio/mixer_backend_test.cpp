@@ -185,8 +185,14 @@ TEST_F(MixerBackendTest, AStreamedLoopGoesRoundWithoutAGapOrAJump) {
     int worst = 0;
     std::string where;
     for (int listen = 0; listen < 3; ++listen) {
+        // The limiter's look-ahead still holds the last moment of the listen before,
+        // which comes out after its stop: heard first, it would be a jump to silence
+        // every time. Let two of the device's buffers go by before listening.
+        auto drain = std::make_unique<Capture>(2 * 1024 * 2);
+        m->TapOutput(&Capture::Tap, drain.get());
+        EXPECT_TRUE(WaitFor([&] { return drain->Full(); }));
         auto capture = std::make_unique<Capture>(CAPACITY);
-        m->TapOutput(&Capture::Tap, capture.get());
+        m->TapOutput(&Capture::Tap, capture.get());  // in the drain's place, no moment without a tap
         VoiceId loop = m->Start(*clip, {true, false, 1, false});
         ASSERT_NE(loop, 0u);
         EXPECT_TRUE(WaitFor([&] { return capture->Full(); }));

@@ -39,9 +39,9 @@ struct Capture {
 
 class MixerBackendTest : public enginetest::EngineTest {
 protected:
-    fs::path file =
-        fs::temp_directory_path() /
-        ("tiptoe_mixer_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".wav");
+    fs::path file = fs::temp_directory_path() /
+                    ("tiptoe_mixer_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                     "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav");
     void TearDown() override { fs::remove(file); }
 
     std::unique_ptr<AudioClip> WriteClip(double seconds) {
